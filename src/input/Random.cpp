@@ -1,0 +1,33 @@
+#include "input/Random.h"
+
+#include "platform/Platform.h"
+#include "shell/Program.h"
+
+namespace numora {
+
+uint16_t RandomGenerator::below(uint16_t count) {
+    state_ = state_ * 134775813u + 1u;
+    uint64_t range = count == 0 ? 65536u : count;
+    return static_cast<uint16_t>((static_cast<uint64_t>(state_) * range) >> 32);
+}
+
+void randomInRange(Program& program, uint8_t& value, uint8_t lo, uint8_t hi) {
+    value = static_cast<uint8_t>(lo + program.random.below(static_cast<uint16_t>(hi - lo + 1)));
+}
+
+void randomInRange(Program& program, int16_t& value, int16_t lo, int16_t hi) {
+    value = static_cast<int16_t>(lo + program.random.below(static_cast<uint16_t>(hi - lo + 1)));
+}
+
+void randomInRange(Program& program, uint16_t& value, uint16_t lo, uint16_t hi) {
+    value = static_cast<uint16_t>(lo + program.random.below(static_cast<uint16_t>(hi - lo + 1)));
+}
+
+void seedRandomFromClock(Program& program) {
+    TimeOfDay time = program.machine.timeOfDay();
+    uint32_t low = static_cast<uint32_t>(time.hour) << 8 | time.minute;
+    uint32_t high = static_cast<uint32_t>(time.second) << 8 | time.hundredths;
+    program.random.seed(high << 16 | low);
+}
+
+}  // namespace numora

@@ -1,0 +1,126 @@
+#pragma once
+// The machine the program runs on, as the program sees it: a VGA display with its colour table and
+// text cells, a console with a keyboard, a mouse driver, a time-of-day clock with a delay and a PC
+// speaker, files in the current directory, and a sound kit. The program above this interface is the
+// same code on the real machine (SDL2) and on the simulated one (headless, virtual clock).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace numora {
+
+inline constexpr int ScreenWidth = 320;
+inline constexpr int ScreenHeight = 200;
+inline constexpr std::size_t ScreenBytes = ScreenWidth * ScreenHeight;
+inline constexpr int TextColumns = 80;
+inline constexpr int TextRows = 25;
+inline constexpr std::size_t TextBytes = TextColumns * TextRows * 2;
+
+enum class DisplayMode { Text, Graphics };
+
+struct TimeOfDay {
+    uint8_t hour = 0;
+    uint8_t minute = 0;
+    uint8_t second = 0;
+    uint8_t hundredths = 0;
+};
+
+// What the mouse driver reports: x in its 640-wide virtual space, y in 0..199, the button mask.
+struct MouseDriverReading {
+    uint16_t x = 0;
+    uint16_t y = 0;
+    uint16_t buttons = 0;
+};
+
+// An open file of the current directory. Every operation reports success; the program decides what
+// a failure means. A file opened by createFile replaces the old one only when it is closed
+// successfully, so an interrupted write never leaves a damaged file behind.
+class PlatformFile {
+public:
+    virtual ~PlatformFile() = default;
+    virtual bool seek(uint32_t offset) = 0;
+    // Reads up to bytes.size() bytes; returns how many were read.
+    virtual std::size_t read(std::span<uint8_t> bytes) = 0;
+    virtual bool write(std::span<const uint8_t> bytes) = 0;
+    virtual bool size(uint32_t& bytes) = 0;
+    virtual bool close() = 0;
+};
+
+// The sound kit: FM songs (CMF), digitised clips (VOC) and the mixer, played in the background.
+class SoundKit {
+public:
+    enum class Card { None, AdLib, SoundBlaster };
+    virtual ~SoundKit() = default;
+    virtual Card detect() = 0;
+    // Mixer volumes 0..15 per stereo channel; only a Sound Blaster has a mixer.
+    virtual void setFmVolume(uint8_t left, uint8_t right) = 0;
+    virtual void setVoiceVolume(uint8_t left, uint8_t right) = 0;
+    virtual void setSongRepeat(bool repeat) = 0;
+    // The kit copies the block: the caller may free or reuse it at once.
+    virtual void startSong(std::span<const uint8_t> cmf) = 0;
+    virtual void stopSong() = 0;
+    virtual void startClip(std::span<const uint8_t> voc) = 0;
+    virtual void stopClip() = 0;
+    virtual bool isClipPlaying() = 0;
+    // The PC speaker: a square wave at hz, or silence.
+    virtual void speakerOn(unsigned hz) = 0;
+    virtual void speakerOff() = 0;
+    virtual void shutdown() = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Display. Switching mode clears the memory of the new mode; graphics mode also resets the DAC
+    // to the default colours.
+    virtual void setDisplayMode(DisplayMode mode) = 0;
+    virtual DisplayMode displayMode() const = 0;
+    virtual std::span<uint8_t, ScreenBytes> graphicsMemory() = 0;
+    virtual void setDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) = 0;
+    // 80x25 cells of (character, attribute), row by row.
+    virtual std::span<uint8_t, TextBytes> textMemory() = 0;
+    virtual void setCursorPosition(int column, int row) = 0;  // counted from 0
+    virtual void setCursorVisible(bool visible) = 0;
+
+    // Console and keyboard. Keys are DOS key codes: a character, or 0 followed by a scan code.
+    virtual bool keyWaiting() = 0;
+    virtual uint8_t readKey() = 0;  // waits for a key
+    // Reads a line with echo and the console's editing; at most maxChars characters are kept.
+    virtual std::string readLine(std::size_t maxChars) = 0;
+    virtual void writeText(std::string_view text, uint8_t colour) = 0;  // text colour 0..15
+    virtual void clearScreen() = 0;
+    virtual void disableCtrlBreak() = 0;
+
+    // Mouse driver.
+    virtual bool resetMouse() = 0;  // true when a driver answers
+    virtual MouseDriverReading readMouseDriver() = 0;
+    virtual void setMouseDriverPosition(uint16_t x, uint16_t y) = 0;
+    virtual void setMouseDriverRangeX(uint16_t minX, uint16_t maxX) = 0;
+    virtual void setMouseDriverRangeY(uint16_t minY, uint16_t maxY) = 0;
+
+    // Clock. Reading the clock is a poll: when nothing else happens it lets about a millisecond pass.
+    virtual TimeOfDay timeOfDay() = 0;
+    virtual void delayMilliseconds(unsigned ms) = 0;
+
+    // Files in the current directory. Names are plain file names; anything else is refused.
+    virtual bool fileOpenable(std::string_view name) = 0;
+    // True when the directory holds an entry of that name, whatever it is.
+    virtual bool nameTaken(std::string_view name) = 0;
+    virtual std::unique_ptr<PlatformFile> openFile(std::string_view name) = 0;    // for reading
+    virtual std::unique_ptr<PlatformFile> createFile(std::string_view name) = 0;  // replaces on close
+
+    virtual SoundKit& soundKit() = 0;
+
+    // A scene has begun: nothing on the real machine; the simulator logs it and scripts wait for it.
+    virtual void sceneEntered(std::string_view name, int number = -1) = 0;
+    // Something worth a line in the simulator's event log ("effect 3", "song-start"); nothing on the
+    // real machine.
+    virtual void traceEvent(std::string_view event) = 0;
+};
+
+}  // namespace numora

@@ -1,0 +1,100 @@
+#pragma once
+// The simulated machine: a virtual clock that moves a millisecond at every poll and jumps over waits,
+// input from a script, the display captured to PNG at chosen moments, an event log, and the sound
+// kit's mix collected for a WAV file.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/common/CommonMachine.h"
+#include "platform/headless/Script.h"
+#include "platform/soundkit/MixingSoundKit.h"
+
+namespace numora {
+
+struct SimulationOptions {
+    std::filesystem::path directory = ".";
+    std::vector<ScriptLine> script;
+    uint64_t untilMs = 600000;
+    uint64_t startOfDayMs = 9ull * 60 * 60 * 1000;
+    std::vector<std::pair<uint64_t, std::filesystem::path>> snaps;
+    std::optional<std::filesystem::path> logFile;
+    std::string autoplay = "none";
+    uint32_t seed = 1;
+    SoundKit::Card card = SoundKit::Card::SoundBlaster;
+    bool mouse = true;
+    std::optional<std::filesystem::path> wavFile;
+    bool echoConsole = true;  // the console's text on standard output
+};
+
+// The virtual clock reached the end of the run that --until allows.
+struct SimulationTimeUp {
+    uint64_t atMs;
+};
+
+class HeadlessMachine final : public CommonMachine {
+public:
+    static constexpr unsigned SampleRate = 48000;
+
+    explicit HeadlessMachine(SimulationOptions options);
+    ~HeadlessMachine() override;
+
+    void delayMilliseconds(unsigned ms) override;
+    SoundKit& soundKit() override { return soundKit_; }
+    void sceneEntered(std::string_view name, int number) override;
+    void traceEvent(std::string_view event) override;
+
+    // Virtual milliseconds since the start of the run.
+    uint64_t now() const { return now_; }
+    // Runs the clock on by ms, as a wait would.
+    void advance(uint64_t ms);
+    // The end of the run: the snaps not yet taken, the exit line of the log when the program ended
+    // by itself, the WAV file.
+    void finish(std::optional<int> exitCode);
+    const std::vector<std::string>& events() const { return events_; }
+    const std::string& consoleOutput() const { return console_; }
+    void writeSnap(const std::filesystem::path& file);
+
+    // For tests: input as the script would give it, at the current virtual time.
+    void typeKey(uint8_t code) { pushKey(code); }
+    void moveMouse(int x, int y) { moveMouseTo(2 * x, y); }
+    void holdButtons(uint16_t buttons) { setMouseButtons(buttons); }
+
+protected:
+    uint64_t clockMilliseconds() override { return options_.startOfDayMs + now_; }
+    void idlePoll() override { step(); }
+    void echoConsoleText(std::string_view utf8) override;
+    void fileWritten(std::string_view name) override;
+
+private:
+    void step();
+    void runScript();
+    void apply(const ScriptAction& action);
+    void log(const std::string& line);
+
+    SimulationOptions options_;
+    MixingSoundKit soundKit_;
+    uint64_t now_ = 0;
+
+    // The script: the line now due, when it is due, and the actions of lines under way.
+    std::size_t nextLine_ = 0;
+    uint64_t previousEnd_ = 0;
+    bool lineDueKnown_ = false;
+    uint64_t lineDue_ = 0;
+    std::multimap<uint64_t, ScriptAction> pending_;
+
+    std::size_t nextSnap_ = 0;
+    std::ofstream logStream_;
+    std::vector<std::string> events_;
+    std::string console_;
+    std::vector<int16_t> wav_;
+    bool finished_ = false;
+};
+
+}  // namespace numora

@@ -1,0 +1,45 @@
+#pragma once
+// Files of the current directory with every operation checked: a failed open, seek, read, write or
+// close ends the program through the input/output failure stop, naming the file and the operation.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Platform.h"
+
+namespace numora {
+
+struct Program;
+
+class CheckedFile {
+public:
+    static CheckedFile openForReading(Program& program, std::string_view name);
+    // A new file that replaces any old one of the same name when it is closed.
+    static CheckedFile create(Program& program, std::string_view name);
+
+    void seek(uint32_t offset);
+    // Reads exactly bytes.size() bytes; a file that ends sooner is a failed read.
+    void read(std::span<uint8_t> bytes);
+    void write(std::span<const uint8_t> bytes);
+    uint32_t size();
+    void close();
+
+private:
+    CheckedFile(Program& program, std::string_view name, std::unique_ptr<PlatformFile> file);
+    [[noreturn]] void fail(std::string_view operation);
+
+    Program* program_;
+    std::string name_;
+    std::unique_ptr<PlatformFile> file_;
+};
+
+// Opens name, reads bytes.size() bytes from offset into bytes, and closes it again.
+void readFileBlock(Program& program, std::string_view name, uint32_t offset, std::span<uint8_t> bytes);
+
+// True when the file can be opened for reading; never stops the program.
+bool fileExists(Program& program, std::string_view name);
+
+}  // namespace numora

@@ -1,0 +1,85 @@
+#include "resources/Memory.h"
+
+#include "graphics/Text.h"
+#include "shell/Program.h"
+
+namespace numora {
+
+bool MemoryPool::debit(uint32_t bytes) {
+    if (bytes > free_) return false;
+    free_ -= bytes;
+    return true;
+}
+
+void MemoryPool::credit(uint32_t bytes) { free_ = std::min(size_, free_ + bytes); }
+
+Block& Block::operator=(Block&& other) noexcept {
+    if (this != &other) {
+        free();
+        pool_ = other.pool_;
+        bytes_ = std::move(other.bytes_);
+        other.pool_ = nullptr;
+        other.bytes_.clear();
+    }
+    return *this;
+}
+
+void Block::free() {
+    if (pool_) pool_->credit(size());
+    pool_ = nullptr;
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+}
+
+namespace {
+void noteLowWater(Program& program) {
+    int32_t freeNow = static_cast<int32_t>(program.memory.freeBytes());
+    if (freeNow < program.lowestFreeMemory) program.lowestFreeMemory = freeNow;
+}
+}  // namespace
+
+Block allocateOrStop(Program& program, uint16_t size) {
+    uint32_t freeNow = program.memory.freeBytes();
+    if (size > freeNow) {
+        fatalError(program, "Memory allocation error...free at least " +
+                                integerToText(static_cast<int16_t>((size - freeNow) / 1024)) + "k of RAM");
+    }
+    Block block = allocateFromHeap(program, size);
+    noteLowWater(program);
+    return block;
+}
+
+Block allocateFromHeap(Program& program, uint32_t size) {
+    if (!program.memory.debit(size)) {
+        program.machine.setDisplayMode(DisplayMode::Text);
+        program.machine.writeText("Heap exhausted: " + std::to_string(size) + " bytes wanted, " +
+                                      std::to_string(program.memory.freeBytes()) + " free\n",
+                                  7);
+        throw ProgramExit{InputOutputFailureExitCode};
+    }
+    return Block(program.memory, size);
+}
+
+void noteFreeMemory(Program& program) {
+    program.lowestFreeMemory = static_cast<int32_t>(program.memory.freeBytes());
+}
+
+void fatalError(Program& program, std::string_view message) {
+    program.machine.setDisplayMode(DisplayMode::Text);
+    if (!message.empty()) {
+        program.machine.writeText("Error: ", 12);
+        program.machine.writeText(message, 7);
+        program.machine.writeText("\n", 7);
+    }
+    throw ProgramExit{0};
+}
+
+void inputOutputFailure(Program& program, std::string_view operation, std::string_view fileName) {
+    program.machine.setDisplayMode(DisplayMode::Text);
+    program.machine.writeText("Input/output error: cannot " + std::string(operation) + " " +
+                                  std::string(fileName) + "\n",
+                              7);
+    throw ProgramExit{InputOutputFailureExitCode};
+}
+
+}  // namespace numora

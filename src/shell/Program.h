@@ -1,0 +1,70 @@
+#pragma once
+// The program's state, in one context object that every routine reaches. A test or a simulation
+// makes a fresh Program on a fresh machine; many can run one after another in one process.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/Display.h"
+#include "graphics/Pictures.h"
+#include "input/Clock.h"
+#include "input/Mouse.h"
+#include "input/Random.h"
+#include "platform/Platform.h"
+#include "resources/Memory.h"
+#include "resources/ResidentBlocks.h"
+#include "rewards/Progress.h"
+#include "shell/Actions.h"
+#include "shell/Settings.h"
+#include "sound/Sound.h"
+
+namespace numora {
+
+inline constexpr const char* MascotName = "Pemby";
+
+struct Program {
+    // arguments: the program's command line without the program's own name.
+    Program(Platform& machine, std::vector<std::string> arguments)
+        : machine(machine), arguments(std::move(arguments)) {}
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    Platform& machine;
+    std::vector<std::string> arguments;
+    // The command line's first parameter, the only one the program looks at.
+    std::optional<std::string> firstParameter() const {
+        if (arguments.empty()) return std::nullopt;
+        return arguments.front();
+    }
+
+    // The pool comes first: every block below gives its bytes back to it when it goes.
+    MemoryPool memory{HeapPoolSize};
+    uint32_t memoryAtStart = 0;
+    int32_t lowestFreeMemory = 0;
+
+    bool showTextScreens = true;
+    Settings settings;
+    SoundState sound;
+    ProgressRecord progress;
+    std::string playerName = MascotName;
+
+    uint8_t nextAction = ChoiceNone;
+    uint8_t menuChoice = ChoiceNone;
+
+    MouseState mouse;
+    IdleState idle;
+    RandomGenerator random;
+    Presentation presentation;
+    SparkleState sparkle;
+    int16_t drawnPointerX = 0;
+    int16_t drawnPointerY = 0;
+
+    ResidentBlocks resident;
+    Palette screenPalette{};
+    Block backgroundPicture;
+    Block workSurfaceBlock;
+};
+
+}  // namespace numora

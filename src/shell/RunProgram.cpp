@@ -1,0 +1,151 @@
+#include "shell/RunProgram.h"
+
+#include "graphics/Display.h"
+#include "graphics/Pictures.h"
+#include "graphics/Screens.h"
+#include "input/Clock.h"
+#include "input/Mouse.h"
+#include "input/Random.h"
+#include "resources/ResidentBlocks.h"
+#include "rewards/Progress.h"
+#include "shell/DataFiles.h"
+#include "shell/Program.h"
+#include "shell/Sections.h"
+#include "shell/Settings.h"
+#include "shell/TextScreens.h"
+#include "sound/Sound.h"
+
+namespace numora {
+
+namespace {
+constexpr uint8_t OpeningScreen = 11;
+constexpr uint8_t OpeningIdleLimit = 5;
+constexpr uint8_t FadeSteps = 15;
+constexpr uint8_t FadeDelayMs = 10;
+
+void runSection(Program& program, uint8_t choice) {
+    switch (choice) {
+    case ChoiceSeeMeFirst: runSeeMeFirst(program); break;
+    case AreaWaves: playWaves(program); break;
+    case AreaSeahorses: playSeahorses(program); break;
+    case AreaPenguins: playPenguins(program); break;
+    case AreaIceFishing: playIceFishing(program); break;
+    case AreaSandBrushing: playSandBrushing(program); break;
+    default: break;
+    }
+}
+
+void askNameBeforeArea(Program& program) {
+    drawBox(program, 0, 0, 319, 199, 0, true);
+    setPalette(program, program.resident.gamePalette);
+    askPlayerName(program, program.playerName);
+}
+
+void runMainLoop(Program& program) {
+    do {
+        if (program.idle.expired) runAttractLoop(program);
+        runMainMenu(program, program.nextAction);
+        if (!program.idle.expired) {
+            if (program.playerName == MascotName && isArea(program.nextAction)) askNameBeforeArea(program);
+            if (isArea(program.nextAction)) {
+                loadSong(program, program.nextAction);
+                startSong(program);
+            }
+            program.menuChoice = program.nextAction;
+            runSection(program, program.nextAction);
+            if (program.nextAction == ActionQuit) shutDown(program);
+            if (isArea(program.menuChoice)) {
+                uint8_t coins = program.progress.lastVisit[program.menuChoice];
+                if (coins > 0)
+                    runCoinTally(program, coins, program.progress.lastVisit[program.menuChoice + ProblemsIndex]);
+            }
+            if (isArea(program.nextAction)) {
+                loadSong(program, MenuSong);
+                startSong(program);
+            }
+        }
+    } while (program.nextAction != ChoiceExit);
+}
+
+}  // namespace
+
+void applyCommandLine(Program& program) {
+    std::optional<std::string> parameter = program.firstParameter();
+    if (!parameter) return;
+    if (*parameter == "M" || *parameter == "m") program.settings.memoryReport = 1;
+    if (*parameter == "0") program.sound.soundCard = SoundCardKind::None;
+    if (*parameter == "1" && program.sound.soundCard != SoundCardKind::None)
+        program.sound.soundCard = SoundCardKind::AdLib;
+    if (*parameter == "KELMUR") program.settings.screenshotEnabled = 1;
+}
+
+void startUp(Program& program) {
+    requireMouse(program);
+    initSound(program);
+    seedRandomFromClock(program);
+    loadResidentBlocks(program);
+    loadEffectClips(program);
+    resetScores(program);
+    program.sound.currentVoiceClip = 0;
+    program.playerName = MascotName;
+    loadSettings(program);
+    loadSong(program, MenuSong);
+    program.settings.screenshotEnabled = 0;
+}
+
+void showOpeningScreen(Program& program) {
+    program.idle.limit = OpeningIdleLimit;
+    blackPalette(program);
+    Block picture = allocateOrStop(program, BackgroundPictureSize);
+    loadScreen(program, OpeningScreen, picture);
+    putPicture(0, 0, picture.bytes(), displaySurface(program));
+    picture.free();
+    program.machine.sceneEntered("opening");
+    fadeIn(program, program.screenPalette, FadeSteps, FadeDelayMs);
+    resetIdleTimer(program);
+    for (;;) {
+        if (program.machine.keyWaiting()) break;
+        readMouseState(program);
+        if (program.mouse.buttons != 0) break;
+        pollIdleTimer(program);
+        if (program.idle.expired) break;
+    }
+    fadeOut(program, program.screenPalette, FadeSteps, FadeDelayMs);
+}
+
+void runProgram(Program& program) {
+    noteFreeMemory(program);
+    program.showTextScreens = true;
+    showTextScreen(program, TitleTextScreen);
+    program.machine.disableCtrlBreak();
+    checkDataFiles(program);
+    program.memoryAtStart = program.memory.freeBytes();
+    startUp(program);
+    enterGraphicsMode(program);
+    program.settings.memoryReport = 0;
+    applyCommandLine(program);
+    std::optional<std::string> parameter = program.firstParameter();
+    if (!parameter) showOpeningScreen(program);
+    if (parameter == "P" || parameter == "p") {
+        startSong(program);
+        runPreviews(program);
+        shutDown(program);
+    }
+    program.idle.expired = true;
+    startSong(program);
+    runMainLoop(program);
+    shutDown(program);
+}
+
+void shutDown(Program& program) {
+    freeEffectClips(program);
+    freeResidentBlocks(program);
+    shutdownSound(program);
+    enterTextMode(program);
+    if (program.settings.memoryReport) printMemoryReport(program);
+    saveSettings(program);
+    showTextScreen(program, ClosingTextScreen);
+    throw ProgramExit{0};
+}
+
+}  // namespace numora

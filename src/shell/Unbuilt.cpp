@@ -1,0 +1,50 @@
+// Sections of the program that are not built yet. Each leaves an "unbuilt" line in the simulator's
+// log and hands control back the way its finished form ends, so the rest of the program runs around it.
+#include "shell/Sections.h"
+
+#include "input/Clock.h"
+#include "shell/Program.h"
+
+namespace numora {
+
+namespace {
+void reportUnbuilt(Program& program, std::string_view section) {
+    program.machine.traceEvent("unbuilt " + std::string(section));
+}
+}  // namespace
+
+void runAttractLoop(Program& program) {
+    reportUnbuilt(program, "attract-loop");
+    program.idle.expired = false;
+}
+
+void runMainMenu(Program& program, uint8_t& choice) {
+    reportUnbuilt(program, "main-menu");
+    choice = ChoiceExit;
+}
+
+void askPlayerName(Program& program, std::string& name) { reportUnbuilt(program, "name-entry"); }
+
+void runCoinTally(Program& program, uint8_t coins, uint8_t problems) { reportUnbuilt(program, "coin-tally"); }
+
+void runSeeMeFirst(Program& program) {
+    reportUnbuilt(program, "see-me-first");
+    program.nextAction = ChoiceSeeMeFirst;
+}
+
+void runPreviews(Program& program) { reportUnbuilt(program, "previews"); }
+
+namespace {
+void unbuiltArea(Program& program, std::string_view area) {
+    reportUnbuilt(program, area);
+    program.nextAction = ActionToMenu;
+}
+}  // namespace
+
+void playWaves(Program& program) { unbuiltArea(program, "waves"); }
+void playSeahorses(Program& program) { unbuiltArea(program, "seahorses"); }
+void playPenguins(Program& program) { unbuiltArea(program, "penguins"); }
+void playIceFishing(Program& program) { unbuiltArea(program, "ice-fishing"); }
+void playSandBrushing(Program& program) { unbuiltArea(program, "sand-brushing"); }
+
+}  // namespace numora

@@ -1,0 +1,228 @@
+#include "sound/Sound.h"
+
+#include <algorithm>
+#include <string>
+
+#include "resources/CheckedFile.h"
+#include "shell/Program.h"
+
+namespace numora {
+
+namespace {
+
+struct BlockEntry {
+    uint32_t offset;
+    uint16_t size;
+};
+
+constexpr const char* SongsFileName = "QIL1M.DAT";
+constexpr const char* ClipsFileName = "QIL1V.DAT";
+constexpr const char* WordsFileName = "QIL1W.DAT";
+
+constexpr std::array<BlockEntry, 6> SongEntries = {{
+    {0, 5851}, {5851, 9472}, {15323, 8618}, {23941, 5347}, {29288, 23633}, {52921, 14956},
+}};
+// Clips 4..14; 1..3 are the resident effects at the start of the same file.
+constexpr std::array<BlockEntry, 11> VoiceClipEntries = {{
+    {21860, 3109}, {24969, 16353}, {41322, 10407}, {51729, 32273}, {84002, 14633}, {98635, 167},
+    {98802, 2233}, {101035, 28033}, {129068, 12333}, {141401, 13983}, {155384, 31233},
+}};
+constexpr std::array<BlockEntry, 14> WordEntries = {{
+    {0, 8073},     {8073, 6433},  {14506, 5833}, {20339, 6033}, {26372, 4673}, {31045, 6053}, {37098, 6633},
+    {43731, 6883}, {50614, 6183}, {56797, 8183}, {64980, 4611}, {69591, 9333}, {78924, 7933}, {86857, 7783},
+}};
+
+constexpr uint8_t LoudestVolume = 15;
+constexpr uint8_t SongFadeOutStepMs = 80;
+constexpr uint8_t SongFadeInStepMs = 40;
+constexpr uint8_t QuieterSong = 5;
+constexpr uint8_t QuieterSongSteps = 3;
+constexpr uint8_t WordVolumeRaise = 5;
+
+struct Tone {
+    uint16_t hz;  // 0 is a pause
+    uint16_t ms;
+};
+
+std::vector<Tone> speakerSequence(uint8_t effect) {
+    switch (effect) {
+    case 1: return {{800, 35}, {1000, 35}, {1200, 35}};
+    case 2: return {{200, 35}, {100, 35}, {50, 100}};
+    case 3:
+    case 10: return {{500, 35}, {0, 10}, {50, 35}, {0, 10}, {300, 35}};
+    case 4: return {{20, 35}, {50, 50}, {80, 50}};
+    case 9: {
+        std::vector<Tone> tones;
+        for (uint16_t i = 1; i <= 8; ++i) tones.push_back({static_cast<uint16_t>(200 + 40 * i), 10});
+        return tones;
+    }
+    case 11: {
+        std::vector<Tone> tones;
+        for (uint16_t i = 1; i <= 12; ++i) tones.push_back({static_cast<uint16_t>(100 * i), 10});
+        for (int i = 0; i < 3; ++i) {
+            tones.push_back({1200, 30});
+            tones.push_back({600, 30});
+        }
+        return tones;
+    }
+    default: return {};
+    }
+}
+
+bool hasSoundBlaster(const Program& program) { return program.sound.soundCard == SoundCardKind::SoundBlaster; }
+
+void setVoiceMixer(Program& program, uint8_t volume) {
+    program.machine.soundKit().setVoiceVolume(volume, volume);
+}
+
+void playSpeakerSequence(Program& program, uint8_t effect) {
+    SoundKit& kit = program.machine.soundKit();
+    for (const Tone& tone : speakerSequence(effect)) {
+        if (tone.hz == 0) {
+            kit.speakerOff();
+        } else {
+            kit.speakerOn(tone.hz);
+            program.machine.traceEvent("speaker " + std::to_string(tone.hz) + " " + std::to_string(tone.ms));
+        }
+        program.machine.delayMilliseconds(tone.ms);
+    }
+    kit.speakerOff();
+}
+
+void startClip(Program& program, const Block& clip) { program.machine.soundKit().startClip(clip.bytes()); }
+
+}  // namespace
+
+void initSound(Program& program) {
+    SoundKit& kit = program.machine.soundKit();
+    SoundKit::Card card = kit.detect();
+    program.sound.soundCard = card == SoundKit::Card::SoundBlaster ? SoundCardKind::SoundBlaster
+                              : card == SoundKit::Card::AdLib      ? SoundCardKind::AdLib
+                                                                   : SoundCardKind::None;
+    program.sound.musicBuffer = allocateOrStop(program, MusicBufferSize);
+    program.sound.voiceBuffer = allocateOrStop(program, VoiceBufferSize);
+    program.sound.wordClipBuffer = allocateOrStop(program, WordClipBufferSize);
+    kit.setSongRepeat(true);
+    if (hasSoundBlaster(program)) setVolumes(program, program.settings.musicVolume, program.settings.voiceVolume);
+}
+
+void shutdownSound(Program& program) {
+    setVolumes(program, 0, 0);
+    SoundKit& kit = program.machine.soundKit();
+    kit.stopSong();
+    kit.stopClip();
+    kit.shutdown();
+    program.sound.wordClipBuffer.free();
+    program.sound.voiceBuffer.free();
+    program.sound.musicBuffer.free();
+}
+
+void setVolumes(Program& program, uint8_t music, uint8_t voice) {
+    if (!hasSoundBlaster(program)) return;
+    SoundKit& kit = program.machine.soundKit();
+    kit.setFmVolume(music, music);
+    kit.setVoiceVolume(voice, voice);
+    program.machine.traceEvent("volumes " + std::to_string(music) + " " + std::to_string(voice));
+}
+
+void stopMusic(Program& program) {
+    program.machine.soundKit().stopSong();
+    program.machine.soundKit().stopClip();
+    program.machine.traceEvent("music-stop");
+}
+
+void loadSong(Program& program, uint8_t song) {
+    for (int volume = program.settings.musicVolume; volume >= 0; --volume) {
+        setVolumes(program, static_cast<uint8_t>(volume), program.settings.voiceVolume);
+        program.machine.delayMilliseconds(SongFadeOutStepMs);
+    }
+    stopMusic(program);
+    const BlockEntry& entry = SongEntries.at(song - 1);
+    readFileBlock(program, SongsFileName, entry.offset, program.sound.musicBuffer.bytes().first(entry.size));
+    program.settings.currentSong = song;
+    program.machine.traceEvent("song-load " + std::to_string(song));
+}
+
+void startSong(Program& program) {
+    const Settings& settings = program.settings;
+    if (program.sound.soundCard != SoundCardKind::None && settings.musicVolume > 0) {
+        stopMusic(program);
+        const BlockEntry& entry = SongEntries.at(settings.currentSong - 1);
+        std::span<const uint8_t> song = program.sound.musicBuffer.bytes().first(entry.size);
+        // A block that is not a Creative Music File is not played.
+        if (song.size() >= 4 && std::equal(song.begin(), song.begin() + 4, "CTMF")) {
+            program.machine.soundKit().startSong(song);
+            program.machine.traceEvent("song-start");
+        }
+        if (settings.currentSong != MenuSong) {
+            for (uint8_t volume = 0; volume < settings.musicVolume; ++volume) {
+                setVolumes(program, volume, settings.voiceVolume);
+                program.machine.delayMilliseconds(SongFadeInStepMs);
+            }
+        }
+    }
+    if (settings.currentSong == QuieterSong) {
+        if (settings.musicVolume >= QuieterSong)
+            setVolumes(program, settings.musicVolume - QuieterSongSteps, settings.voiceVolume);
+    } else {
+        setVolumes(program, settings.musicVolume, settings.voiceVolume);
+    }
+}
+
+void playEffect(Program& program, uint8_t effect) {
+    program.machine.traceEvent("effect " + std::to_string(effect));
+    uint8_t voiceVolume = program.settings.voiceVolume;
+    if (voiceVolume == 0) return;
+    if (!hasSoundBlaster(program)) {
+        playSpeakerSequence(program, effect);
+        return;
+    }
+    setVoiceMixer(program, voiceVolume);
+    if (effect >= 1 && effect <= 3) {
+        startClip(program, program.sound.effectClips[effect - 1]);
+    } else if (effect >= 4) {
+        if (effect != program.sound.currentVoiceClip) loadVoiceClip(program, effect);
+        const BlockEntry& entry = VoiceClipEntries.at(program.sound.currentVoiceClip - 4);
+        program.machine.soundKit().startClip(program.sound.voiceBuffer.bytes().first(entry.size));
+    }
+}
+
+void loadVoiceClip(Program& program, uint16_t clip) {
+    program.sound.currentVoiceClip = clip;
+    const BlockEntry& entry = VoiceClipEntries.at(clip - 4);
+    readFileBlock(program, ClipsFileName, entry.offset, program.sound.voiceBuffer.bytes().first(entry.size));
+    program.machine.traceEvent("clip " + std::to_string(clip));
+}
+
+bool isVoicePlaying(Program& program) {
+    return hasSoundBlaster(program) && program.machine.soundKit().isClipPlaying();
+}
+
+void stopVoice(Program& program) { program.machine.soundKit().stopClip(); }
+
+void playWordClip(Program& program, uint8_t word) {
+    if (!hasSoundBlaster(program) || program.settings.voiceVolume == 0 || !fileExists(program, WordsFileName))
+        return;
+    setVoiceMixer(program, std::min<uint8_t>(program.settings.voiceVolume + WordVolumeRaise, LoudestVolume));
+    const BlockEntry& entry = WordEntries.at(word - 1);
+    std::span<uint8_t> clip = program.sound.wordClipBuffer.bytes().first(entry.size);
+    readFileBlock(program, WordsFileName, entry.offset, clip);
+    program.machine.soundKit().startClip(clip);
+    program.machine.traceEvent("word " + std::to_string(word));
+}
+
+void loadEffectClips(Program& program) {
+    CheckedFile file = CheckedFile::openForReading(program, ClipsFileName);
+    for (std::size_t i = 0; i < EffectClipSizes.size(); ++i) {
+        program.sound.effectClips[i] = allocateOrStop(program, EffectClipSizes[i]);
+        file.read(program.sound.effectClips[i].bytes());
+    }
+    file.close();
+}
+
+void freeEffectClips(Program& program) {
+    for (auto clip = program.sound.effectClips.rbegin(); clip != program.sound.effectClips.rend(); ++clip)
+        clip->free();
+}
+
+}  // namespace numora

@@ -1,0 +1,71 @@
+#include "SimulatorFixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "shell/DataFiles.h"
+
+namespace numora::testing {
+
+TempDirectory::TempDirectory() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            ("numora-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDirectory::~TempDirectory() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDirectory::writeFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream out(path_ / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TempDirectory::writeFile(const std::string& name, const std::string& text) const {
+    writeFile(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<uint8_t> TempDirectory::readFile(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBlankDataFiles(const TempDirectory& directory) {
+    for (const DataFileSpec& file : DataFiles)
+        directory.writeFile(std::string(file.name), std::vector<uint8_t>(file.size, 0));
+}
+
+void writeSettings(const TempDirectory& directory, std::vector<uint8_t> bytes) {
+    bytes.resize(16, 0);
+    directory.writeFile("QIL.CFG", bytes);
+}
+
+SimulationRun simulate(const TempDirectory& directory, const std::string& script,
+                       const std::vector<std::string>& programArguments, uint64_t untilMs,
+                       SimulationOptions options) {
+    options.directory = directory.path();
+    options.script = parseScript(script);
+    options.untilMs = untilMs;
+    options.echoConsole = false;
+    HeadlessMachine machine(options);
+    SimulationRun run;
+    run.result = runSimulation(machine, programArguments);
+    run.events = machine.events();
+    run.console = machine.consoleOutput();
+    return run;
+}
+
+bool hasEvent(const SimulationRun& run, const std::string& event) {
+    for (const std::string& line : run.events) {
+        std::size_t space = line.find(' ');
+        if (space != std::string::npos && line.compare(space + 1, event.size(), event) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace numora::testing

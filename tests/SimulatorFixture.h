@@ -1,0 +1,48 @@
+#pragma once
+// A fresh program on a fresh simulated machine, in a directory of its own, for whole-program tests.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless/Simulation.h"
+
+namespace numora::testing {
+
+// A temporary directory that goes away with the test.
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    const std::filesystem::path& path() const { return path_; }
+    void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) const;
+    void writeFile(const std::string& name, const std::string& text) const;
+    std::vector<uint8_t> readFile(const std::string& name) const;
+    bool has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The thirteen data files at their exact sizes, every byte zero: enough for the program to start.
+void writeBlankDataFiles(const TempDirectory& directory);
+// The settings file of a copy that has run before: no lock-out, both volumes at 8.
+void writeSettings(const TempDirectory& directory, std::vector<uint8_t> bytes = {0, 8, 8});
+
+struct SimulationRun {
+    SimulationResult result;
+    std::vector<std::string> events;
+    std::string console;
+};
+
+// Runs the program with the script's text until it ends or untilMs passes.
+SimulationRun simulate(const TempDirectory& directory, const std::string& script,
+                       const std::vector<std::string>& programArguments = {"X"}, uint64_t untilMs = 60000,
+                       SimulationOptions options = {});
+
+// True when some event line (without its time) begins with the text.
+bool hasEvent(const SimulationRun& run, const std::string& event);
+
+}  // namespace numora::testing

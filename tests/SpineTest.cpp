@@ -1,0 +1,18 @@
+#include <gtest/gtest.h>
+
+#include "SimulatorFixture.h"
+
+namespace numora::testing {
+namespace {
+
+TEST(Spine, StartsAndEndsThroughTheUnbuiltMenu) {
+    TempDirectory dir;
+    writeBlankDataFiles(dir);
+    writeSettings(dir);
+    SimulationRun run = simulate(dir, "");
+    EXPECT_EQ(run.result.exitStatus, 0);
+    EXPECT_TRUE(hasEvent(run, "exit 0"));
+}
+
+}  // namespace
+}  // namespace numora::testing
