@@ -60,6 +60,12 @@ SimulationRun simulate(const TempDirectory& directory, const std::string& script
     return run;
 }
 
+SimulationOptions startingAt(int hour, int minute, int second, int hundredths) {
+    SimulationOptions options;
+    options.startOfDayMs = ((hour * 60ull + minute) * 60 + second) * 1000 + hundredths * 10ull;
+    return options;
+}
+
 bool hasEvent(const SimulationRun& run, const std::string& event) {
     for (const std::string& line : run.events) {
         std::size_t space = line.find(' ');

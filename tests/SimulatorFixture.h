@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless/Simulation.h"
+#include "shell/Program.h"
 
 namespace numora::testing {
 
@@ -41,6 +42,17 @@ struct SimulationRun {
 SimulationRun simulate(const TempDirectory& directory, const std::string& script,
                        const std::vector<std::string>& programArguments = {"X"}, uint64_t untilMs = 60000,
                        SimulationOptions options = {});
+
+// A program on a simulated machine, for testing routines one by one.
+struct Bench {
+    explicit Bench(SimulationOptions options = {}, std::vector<std::string> arguments = {})
+        : machine((options.echoConsole = false, options)), program(machine, std::move(arguments)) {}
+    HeadlessMachine machine;
+    Program program;
+};
+
+// Options for a simulated machine whose clock starts at the given time of day.
+SimulationOptions startingAt(int hour, int minute, int second, int hundredths);
 
 // True when some event line (without its time) begins with the text.
 bool hasEvent(const SimulationRun& run, const std::string& event);

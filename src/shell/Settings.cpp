@@ -73,6 +73,7 @@ void runFirstRunDialogue(Program& program) {
     Settings& settings = program.settings;
     settings.setStoredBytes({});
     program.machine.clearScreen();
+    program.machine.sceneEntered("dialog");
     printLine(program, "Since this is the 1st time you are running Brinwick, you have");
     printLine(program, "the option to \"lock-out\" all sound and music while Brinwick is running.");
     printLine(program, "This means that regardless of settings chosen in the \"Sound & Music\"");

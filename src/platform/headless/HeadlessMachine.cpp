@@ -133,6 +133,7 @@ void HeadlessMachine::step() {
         wav_.resize(at + SampleRate / 1000 * 2);
         soundKit_.mix(std::span(wav_).subspan(at));
     }
+    if (stepObserver_) stepObserver_();
     if (now_ >= options_.untilMs) throw SimulationTimeUp{now_};
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,6 +62,8 @@ public:
     const std::string& consoleOutput() const { return console_; }
     void writeSnap(const std::filesystem::path& file);
 
+    // For tests: called after every virtual millisecond, to watch the display as it changes.
+    void setStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }
     // For tests: input as the script would give it, at the current virtual time.
     void typeKey(uint8_t code) { pushKey(code); }
     void moveMouse(int x, int y) { moveMouseTo(2 * x, y); }
@@ -95,6 +98,7 @@ private:
     std::string console_;
     std::vector<int16_t> wav_;
     bool finished_ = false;
+    std::function<void()> stepObserver_;
 };
 
 }  // namespace numora
