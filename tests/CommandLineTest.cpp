@@ -84,8 +84,12 @@ TEST(CommandLineSound, ZeroAndOneLowerTheCardButNeverRaiseIt) {
         SimulationRun run = simulate(dir, "wait title-text\n+10 key a\n", {c.argument}, 60000, options);
         std::string label = c.argument + " with card " + std::to_string(static_cast<int>(c.card));
         EXPECT_EQ(hasEvent(run, "song-start"), c.songStarts) << label;
-        // The song's first start after graphics mode sets the volumes only with a Sound Blaster.
-        EXPECT_EQ(hasEvent(run, "volumes 8 8"), c.mixerWritten) << label;
+        // After the command line is read, only a Sound Blaster has a mixer to set.
+        auto songLoaded = std::find_if(run.events.begin(), run.events.end(),
+                                       [](const std::string& e) { return e.find(" song-load 6") != std::string::npos; });
+        bool mixerWritten = std::any_of(songLoaded, run.events.end(),
+                                        [](const std::string& e) { return e.find(" volumes 8 8") != std::string::npos; });
+        EXPECT_EQ(mixerWritten, c.mixerWritten) << label;
     }
 }
 
