@@ -1,8 +1,11 @@
 #pragma once
 // Pictures (plain rectangles of pixels) and Sprites (runs of pixels drawn transparently), the
 // primitive shapes drawn on the display, and the turning coin. Nothing here writes outside the
-// destination surface or reads outside the image's block, whatever the coordinates or the data.
+// destination surface or reads outside the image's block, whatever the coordinates or the data:
+// positions are the linear offset 320·y + x, and a pixel whose offset falls outside the surface's
+// 64,000 bytes is dropped.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -15,6 +18,21 @@ struct Program;
 
 // A Sprite or a Picture is given as the bytes from its start to the end of the block that holds it.
 using ImageBytes = std::span<const uint8_t>;
+
+// Calls drawRun(column, row, pixels) for every run of the Sprite, in order. The list ends at a
+// column byte 255 after a run; a run of length 0 or the end of the block also ends it, and a run
+// that the block cuts short hands over only the pixels inside the block.
+template <typename DrawRun>
+void forEachSpriteRun(ImageBytes sprite, DrawRun drawRun) {
+    std::size_t at = 2;
+    do {
+        if (at + 3 > sprite.size() || sprite[at + 2] == 0) return;
+        uint8_t column = sprite[at], row = sprite[at + 1], length = sprite[at + 2];
+        at += 3;
+        drawRun(column, row, sprite.subspan(at, std::min<std::size_t>(length, sprite.size() - at)));
+        at += length;
+    } while (at < sprite.size() && sprite[at] != 255);
+}
 
 void drawSprite(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored);
 void drawSpriteClipped(int16_t x, int16_t y, ImageBytes sprite, Surface surface);

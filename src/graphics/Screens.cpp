@@ -1,6 +1,7 @@
 #include "graphics/Screens.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "graphics/Pictures.h"
 #include "resources/CheckedFile.h"
@@ -30,12 +31,14 @@ void unpackScreen(std::span<const uint8_t> source, Surface pixels) {
 }
 
 void loadScreen(Program& program, uint8_t n, Block& picture) {
+    if (picture.size() < BackgroundPictureSize) throw std::length_error("loadScreen: picture block too small");
     const ScreenEntry& entry = ScreenEntries.at(n - 1);
     Block packed = allocateOrStop(program, entry.size);
     CheckedFile file = CheckedFile::openForReading(program, ScreensFileName);
     file.seek(entry.offset);
     file.read(packed.bytes());
     file.close();
+    // The palette is the entry's last 768 bytes, with 8-bit components.
     if (entry.size >= program.screenPalette.size())
         std::copy_n(packed.data() + entry.size - program.screenPalette.size(), program.screenPalette.size(),
                     program.screenPalette.begin());
@@ -46,7 +49,7 @@ void loadScreen(Program& program, uint8_t n, Block& picture) {
     header[3] = 0;
     unpackScreen(packed.bytes(), Surface(picture.bytes().subspan<4, ScreenBytes>()));
     packed.free();
-    for (uint8_t& component : program.screenPalette) component >>= 2;
+    for (uint8_t& component : program.screenPalette) component >>= 2;  // to the DAC's 6 bits
 }
 
 void saveScreenshot(Program& program) {
