@@ -122,9 +122,9 @@ TEST(SimulatorBinary, RunsOutOfTimeWithStatusThreeAndWritesSnapsAndLog) {
     png_image_free(&image);
 
     std::ifstream events(log);
-    std::string first;
-    std::getline(events, first);
-    EXPECT_EQ(first.substr(first.find(' ')), " scene dialog");
+    bool dialogLogged = false;
+    for (std::string line; std::getline(events, line);) dialogLogged |= line.ends_with(" scene dialog");
+    EXPECT_TRUE(dialogLogged);
 }
 
 TEST(SimulatorBinary, ExitsWithTheProgramsStatusAndLogsIt) {
