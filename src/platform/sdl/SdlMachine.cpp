@@ -219,7 +219,9 @@ void SdlMachine::presentIfDue() {
 void SdlMachine::idlePoll() {
     pumpEvents();
     presentIfDue();
+#ifndef NUMORA_BUSY_POLL
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#endif
 }
 
 void SdlMachine::delayMilliseconds(unsigned ms) {
