@@ -1,16 +1,15 @@
 #include "audio/AudioAssets.h"
 
+#include "AssetError.h"
+#include "audio/AudioLayout.h"
+#include "audio/SpokenWords.h"
+#include "audio/VocFile.h"
+
 #include <array>
 #include <string_view>
 
 namespace numora::assets {
 namespace {
-
-constexpr std::array<size_t, 6> songSizes{5851, 9472, 8618, 5347, 23633, 14956};
-constexpr std::array<size_t, 14> clipSizes{3155, 7192, 11513, 3109, 16353, 10407, 32273,
-                                           14633, 167, 2233, 28033, 12333, 13983, 31233};
-constexpr std::array<size_t, 14> wordSizes{8073, 6433, 5833, 6033, 4673, 6053, 6633,
-                                           6883, 6183, 8183, 4611, 9333, 7933, 7783};
 
 void putWord(std::vector<uint8_t>& out, size_t at, uint16_t value) {
     out[at] = value & 0xFF;
@@ -61,19 +60,31 @@ void appendSilentClip(std::vector<uint8_t>& out, size_t size) {
 
 std::vector<uint8_t> buildSongsFile(const std::filesystem::path&) {
     std::vector<uint8_t> file;
-    for (size_t size : songSizes) appendOneNoteSong(file, size);
+    for (size_t size : songBlockSizes) appendOneNoteSong(file, size);
     return file;
 }
 
 std::vector<uint8_t> buildClipsFile(const std::filesystem::path&) {
     std::vector<uint8_t> file;
-    for (size_t size : clipSizes) appendSilentClip(file, size);
+    for (size_t size : clipBlockSizes) appendSilentClip(file, size);
     return file;
 }
 
-std::vector<uint8_t> buildWordsFile(const std::filesystem::path&) {
+std::vector<uint8_t> buildWordsFile(const std::filesystem::path& assetsDirectory) {
+    const auto source = assetsDirectory / "audio" / "words.txt";
+    const WordList list = readWordList(source);
+    if (list.words.size() != wordBlockSizes.size())
+        throw AssetError(source.string() + ": needs " + std::to_string(wordBlockSizes.size()) + " words");
     std::vector<uint8_t> file;
-    for (size_t size : wordSizes) appendSilentClip(file, size);
+    for (size_t i = 0; i < list.words.size(); ++i) {
+        const WordSource& word = list.words[i];
+        if (word.number != static_cast<int>(i + 1))
+            throw AssetError(source.string() + ": word " + std::to_string(word.number) + " is out of order");
+        const std::string name = "word " + std::to_string(word.number) + " \"" + word.text + "\"";
+        const FittedWord fitted = fitSpokenWord(name, word.text, list.voice, wordBlockSizes[i] - vocOverheadBytes);
+        const auto clip = makeVocFile(name, fitted.samples, fitted.timeConstant, wordBlockSizes[i]);
+        file.insert(file.end(), clip.begin(), clip.end());
+    }
     return file;
 }
 
