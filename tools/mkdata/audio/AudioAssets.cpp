@@ -2,10 +2,13 @@
 
 #include "AssetError.h"
 #include "audio/AudioLayout.h"
+#include "audio/Song.h"
 #include "audio/SpokenWords.h"
 #include "audio/VocFile.h"
 
 #include <array>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 
 namespace numora::assets {
@@ -14,27 +17,6 @@ namespace {
 void putWord(std::vector<uint8_t>& out, size_t at, uint16_t value) {
     out[at] = value & 0xFF;
     out[at + 1] = value >> 8;
-}
-
-// A CMF song of one instrument that plays one note and loops, padded with zeros to its size.
-void appendOneNoteSong(std::vector<uint8_t>& out, size_t size) {
-    std::vector<uint8_t> song(size, 0);
-    std::string_view signature = "CTMF";
-    std::copy(signature.begin(), signature.end(), song.begin());
-    putWord(song, 4, 0x0101);
-    putWord(song, 6, 40);       // instruments
-    putWord(song, 8, 56);       // music
-    putWord(song, 10, 48);      // ticks per quarter note
-    putWord(song, 12, 80);      // ticks per second
-    song[20] = 1;               // channel 0 in use
-    putWord(song, 36, 1);       // one instrument
-    putWord(song, 38, 80);
-    const std::array<uint8_t, 11> flute{0x21, 0x21, 0x1A, 0x00, 0xF4, 0xF4, 0x44, 0x44, 0, 0, 0x0E};
-    std::copy(flute.begin(), flute.end(), song.begin() + 40);
-    const std::array<uint8_t, 14> music{0x00, 0xC0, 0x00, 0x00, 0x90, 60, 100,
-                                        0x60, 0x90, 60, 0x00, 0xFF, 0x2F, 0x00};
-    std::copy(music.begin(), music.end(), song.begin() + 56);
-    out.insert(out.end(), song.begin(), song.end());
 }
 
 // A VOC clip of one block of 8-bit silence at 11 kHz.
@@ -56,11 +38,39 @@ void appendSilentClip(std::vector<uint8_t>& out, size_t size) {
     out.insert(out.end(), clip.begin(), clip.end());
 }
 
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw AssetError(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The source whose file name starts with the number and a dash, such as "3-penguins.txt".
+std::filesystem::path findNumberedSource(const std::filesystem::path& directory, int number) {
+    const std::string prefix = std::to_string(number) + "-";
+    std::vector<std::filesystem::path> found;
+    if (std::filesystem::is_directory(directory))
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    if (found.size() != 1)
+        throw AssetError(directory.string() + ": needs exactly one source named " + prefix + "*.txt");
+    return found.front();
+}
+
 }  // namespace
 
-std::vector<uint8_t> buildSongsFile(const std::filesystem::path&) {
+std::vector<uint8_t> buildSongsFile(const std::filesystem::path& assetsDirectory) {
+    const auto audio = assetsDirectory / "audio";
+    const InstrumentBank bank = readInstrumentBank(audio / "instruments.txt");
     std::vector<uint8_t> file;
-    for (size_t size : songBlockSizes) appendOneNoteSong(file, size);
+    for (size_t i = 0; i < songBlockSizes.size(); ++i) {
+        const auto source = findNumberedSource(audio / "songs", static_cast<int>(i + 1));
+        const std::string name = "song " + std::to_string(i + 1) + " (" + source.filename().string() + ")";
+        const Song song = parseSong(source.string(), readText(source));
+        const auto block = compileSong(name, song, bank, songBlockSizes[i]);
+        file.insert(file.end(), block.begin(), block.end());
+    }
     return file;
 }
 
