@@ -2,6 +2,7 @@
 
 #include "AssetError.h"
 #include "audio/AudioLayout.h"
+#include "audio/ClipRecipe.h"
 #include "audio/Song.h"
 #include "audio/SpokenWords.h"
 #include "audio/VocFile.h"
@@ -13,30 +14,6 @@
 
 namespace numora::assets {
 namespace {
-
-void putWord(std::vector<uint8_t>& out, size_t at, uint16_t value) {
-    out[at] = value & 0xFF;
-    out[at + 1] = value >> 8;
-}
-
-// A VOC clip of one block of 8-bit silence at 11 kHz.
-void appendSilentClip(std::vector<uint8_t>& out, size_t size) {
-    std::vector<uint8_t> clip(size, 0x80);
-    std::string_view signature = "Creative Voice File\x1A";
-    std::copy(signature.begin(), signature.end(), clip.begin());
-    putWord(clip, 20, 26);
-    putWord(clip, 22, 0x010A);
-    putWord(clip, 24, 0x1129);
-    size_t dataLength = size - 26 - 4 - 1;
-    clip[26] = 1;
-    clip[27] = dataLength & 0xFF;
-    clip[28] = (dataLength >> 8) & 0xFF;
-    clip[29] = (dataLength >> 16) & 0xFF;
-    clip[30] = 165;
-    clip[31] = 0;
-    clip[size - 1] = 0;
-    out.insert(out.end(), clip.begin(), clip.end());
-}
 
 std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -74,9 +51,15 @@ std::vector<uint8_t> buildSongsFile(const std::filesystem::path& assetsDirectory
     return file;
 }
 
-std::vector<uint8_t> buildClipsFile(const std::filesystem::path&) {
+std::vector<uint8_t> buildClipsFile(const std::filesystem::path& assetsDirectory) {
     std::vector<uint8_t> file;
-    for (size_t size : clipBlockSizes) appendSilentClip(file, size);
+    for (size_t i = 0; i < clipBlockSizes.size(); ++i) {
+        const auto source = findNumberedSource(assetsDirectory / "audio" / "clips", static_cast<int>(i + 1));
+        const std::string name = "clip " + std::to_string(i + 1) + " (" + source.filename().string() + ")";
+        const RenderedClip clip = renderClipRecipe(name, readText(source), clipBlockSizes[i] - vocOverheadBytes);
+        const auto block = makeVocFile(name, toUnsigned8(clip.samples), clip.timeConstant, clipBlockSizes[i]);
+        file.insert(file.end(), block.begin(), block.end());
+    }
     return file;
 }
 
