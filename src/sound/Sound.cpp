@@ -1,7 +1,10 @@
 #include "sound/Sound.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "resources/CheckedFile.h"
 #include "shell/Program.h"
@@ -35,9 +38,12 @@ constexpr std::array<BlockEntry, 14> WordEntries = {{
 constexpr uint8_t LoudestVolume = 15;
 constexpr uint8_t SongFadeOutStepMs = 80;
 constexpr uint8_t SongFadeInStepMs = 40;
+// The Sand Brushing song plays a few steps below the setting, when the setting leaves room for it.
 constexpr uint8_t QuieterSong = 5;
 constexpr uint8_t QuieterSongSteps = 3;
+constexpr uint8_t QuieterSongLeastVolume = 5;
 constexpr uint8_t WordVolumeRaise = 5;
+constexpr uint8_t FirstVoiceClip = 4;
 
 struct Tone {
     uint16_t hz;  // 0 is a pause
@@ -69,27 +75,36 @@ std::vector<Tone> speakerSequence(uint8_t effect) {
     }
 }
 
+// Effects beyond the clip table have no clip to play.
+bool isVoiceClip(uint16_t clip) { return clip >= FirstVoiceClip && clip < FirstVoiceClip + VoiceClipEntries.size(); }
+
 bool hasSoundBlaster(const Program& program) { return program.sound.soundCard == SoundCardKind::SoundBlaster; }
 
 void setVoiceMixer(Program& program, uint8_t volume) {
     program.machine.soundKit().setVoiceVolume(volume, volume);
 }
 
+// A pause is logged as a tone of 0 Hz.
 void playSpeakerSequence(Program& program, uint8_t effect) {
     SoundKit& kit = program.machine.soundKit();
     for (const Tone& tone : speakerSequence(effect)) {
-        if (tone.hz == 0) {
-            kit.speakerOff();
-        } else {
-            kit.speakerOn(tone.hz);
-            program.machine.traceEvent("speaker " + std::to_string(tone.hz) + " " + std::to_string(tone.ms));
-        }
+        if (tone.hz == 0) kit.speakerOff();
+        else kit.speakerOn(tone.hz);
+        program.machine.traceEvent("speaker " + std::to_string(tone.hz) + " " + std::to_string(tone.ms));
         program.machine.delayMilliseconds(tone.ms);
     }
     kit.speakerOff();
 }
 
-void startClip(Program& program, const Block& clip) { program.machine.soundKit().startClip(clip.bytes()); }
+bool isCmfSong(std::span<const uint8_t> song) {
+    constexpr std::string_view Signature = "CTMF";
+    return song.size() >= Signature.size() && std::equal(Signature.begin(), Signature.end(), song.begin());
+}
+
+std::span<const uint8_t> songInMusicBuffer(const Program& program) {
+    const BlockEntry& entry = SongEntries.at(program.settings.currentSong - 1);
+    return program.sound.musicBuffer.bytes().first(entry.size);
+}
 
 }  // namespace
 
@@ -132,6 +147,7 @@ void stopMusic(Program& program) {
 }
 
 void loadSong(Program& program, uint8_t song) {
+    program.machine.traceEvent("song-load " + std::to_string(song));
     for (int volume = program.settings.musicVolume; volume >= 0; --volume) {
         setVolumes(program, static_cast<uint8_t>(volume), program.settings.voiceVolume);
         program.machine.delayMilliseconds(SongFadeOutStepMs);
@@ -140,18 +156,20 @@ void loadSong(Program& program, uint8_t song) {
     const BlockEntry& entry = SongEntries.at(song - 1);
     readFileBlock(program, SongsFileName, entry.offset, program.sound.musicBuffer.bytes().first(entry.size));
     program.settings.currentSong = song;
-    program.machine.traceEvent("song-load " + std::to_string(song));
 }
 
 void startSong(Program& program) {
     const Settings& settings = program.settings;
     if (program.sound.soundCard != SoundCardKind::None && settings.musicVolume > 0) {
         stopMusic(program);
-        const BlockEntry& entry = SongEntries.at(settings.currentSong - 1);
-        std::span<const uint8_t> song = program.sound.musicBuffer.bytes().first(entry.size);
-        // A block that is not a Creative Music File is not played.
-        if (song.size() >= 4 && std::equal(song.begin(), song.begin() + 4, "CTMF")) {
-            program.machine.soundKit().startSong(song);
+        SoundKit& kit = program.machine.soundKit();
+        // An AdLib card has no volume control: the FM plays at its own level. A Sound Blaster taken for
+        // one by the command line gets its FM mixer back to full, since the song change at start-up
+        // faded it to silence before the card was lowered.
+        if (program.sound.soundCard == SoundCardKind::AdLib) kit.setFmVolume(LoudestVolume, LoudestVolume);
+        std::span<const uint8_t> song = songInMusicBuffer(program);
+        if (isCmfSong(song)) {
+            kit.startSong(song);
             program.machine.traceEvent("song-start");
         }
         if (settings.currentSong != MenuSong) {
@@ -162,7 +180,7 @@ void startSong(Program& program) {
         }
     }
     if (settings.currentSong == QuieterSong) {
-        if (settings.musicVolume >= QuieterSong)
+        if (settings.musicVolume >= QuieterSongLeastVolume)
             setVolumes(program, settings.musicVolume - QuieterSongSteps, settings.voiceVolume);
     } else {
         setVolumes(program, settings.musicVolume, settings.voiceVolume);
@@ -178,18 +196,19 @@ void playEffect(Program& program, uint8_t effect) {
         return;
     }
     setVoiceMixer(program, voiceVolume);
-    if (effect >= 1 && effect <= 3) {
-        startClip(program, program.sound.effectClips[effect - 1]);
-    } else if (effect >= 4) {
+    SoundKit& kit = program.machine.soundKit();
+    if (effect >= 1 && effect <= EffectClipSizes.size()) {
+        kit.startClip(program.sound.effectClips[effect - 1].bytes());
+    } else if (isVoiceClip(effect)) {
         if (effect != program.sound.currentVoiceClip) loadVoiceClip(program, effect);
-        const BlockEntry& entry = VoiceClipEntries.at(program.sound.currentVoiceClip - 4);
-        program.machine.soundKit().startClip(program.sound.voiceBuffer.bytes().first(entry.size));
+        kit.startClip(program.sound.voiceBuffer.bytes().first(VoiceClipEntries[effect - FirstVoiceClip].size));
     }
 }
 
 void loadVoiceClip(Program& program, uint16_t clip) {
+    if (!isVoiceClip(clip)) return;
     program.sound.currentVoiceClip = clip;
-    const BlockEntry& entry = VoiceClipEntries.at(clip - 4);
+    const BlockEntry& entry = VoiceClipEntries[clip - FirstVoiceClip];
     readFileBlock(program, ClipsFileName, entry.offset, program.sound.voiceBuffer.bytes().first(entry.size));
     program.machine.traceEvent("clip " + std::to_string(clip));
 }
@@ -203,8 +222,10 @@ void stopVoice(Program& program) { program.machine.soundKit().stopClip(); }
 void playWordClip(Program& program, uint8_t word) {
     if (!hasSoundBlaster(program) || program.settings.voiceVolume == 0 || !fileExists(program, WordsFileName))
         return;
+    // Words beyond the table have no clip.
+    if (word < 1 || word > WordEntries.size()) return;
     setVoiceMixer(program, std::min<uint8_t>(program.settings.voiceVolume + WordVolumeRaise, LoudestVolume));
-    const BlockEntry& entry = WordEntries.at(word - 1);
+    const BlockEntry& entry = WordEntries[word - 1];
     std::span<uint8_t> clip = program.sound.wordClipBuffer.bytes().first(entry.size);
     readFileBlock(program, WordsFileName, entry.offset, clip);
     program.machine.soundKit().startClip(clip);

@@ -26,7 +26,6 @@ struct SoundState {
     Block wordClipBuffer;
     std::array<Block, 3> effectClips;  // effectClip1..3, resident
     uint16_t currentVoiceClip = 0;
-    int16_t kitResult = 0;
 };
 
 void initSound(Program& program);

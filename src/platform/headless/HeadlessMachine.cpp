@@ -132,6 +132,8 @@ void HeadlessMachine::step() {
         std::size_t at = wav_.size();
         wav_.resize(at + SampleRate / 1000 * 2);
         soundKit_.mix(std::span(wav_).subspan(at));
+    } else {
+        soundKit_.advance(SampleRate / 1000);
     }
     if (stepObserver_) stepObserver_();
     if (now_ >= options_.untilMs) throw SimulationTimeUp{now_};

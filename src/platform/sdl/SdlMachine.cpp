@@ -15,8 +15,6 @@ namespace {
 
 constexpr int LogicalWidth = 320;
 constexpr int LogicalHeight = 240;  // the 200 rows stretched to the 4:3 shape of a VGA monitor
-constexpr unsigned AudioRate = 48000;
-constexpr uint16_t AudioFrames = 1024;
 
 // Scan codes of the PC keyboard for the letters, as an Alt combination reports them.
 constexpr uint8_t LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -30,11 +28,6 @@ uint64_t wallClockMillisecondsSinceMidnight() {
     auto sinceEpoch = now.time_since_epoch();
     uint64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
     return ((local.tm_hour * 60ull + local.tm_min) * 60 + local.tm_sec) * 1000 + ms;
-}
-
-void mixCallback(void* kit, Uint8* stream, int bytes) {
-    static_cast<MixingSoundKit*>(kit)->mix(
-        std::span(reinterpret_cast<int16_t*>(stream), static_cast<std::size_t>(bytes) / sizeof(int16_t)));
 }
 
 }  // namespace
@@ -69,22 +62,6 @@ SdlMachine::SdlMachine(std::filesystem::path directory) : CommonMachine(std::mov
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
         framePeriod_ = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
 
-    SoundKit::Card card = SoundKit::Card::None;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        soundKit_ = std::make_unique<MixingSoundKit>(SoundKit::Card::SoundBlaster, AudioRate);
-        SDL_AudioSpec wanted{};
-        wanted.freq = AudioRate;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = 2;
-        wanted.samples = AudioFrames;
-        wanted.callback = mixCallback;
-        wanted.userdata = soundKit_.get();
-        audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (audioDevice_ != 0) card = SoundKit::Card::SoundBlaster;
-    }
-    if (audioDevice_ == 0) soundKit_ = std::make_unique<MixingSoundKit>(card, AudioRate);
-    else SDL_PauseAudioDevice(audioDevice_, 0);
-
     echoToTerminal_ = ::isatty(STDOUT_FILENO) == 1;
     started_ = std::chrono::steady_clock::now();
     nextFrame_ = started_;
@@ -92,8 +69,6 @@ SdlMachine::SdlMachine(std::filesystem::path directory) : CommonMachine(std::mov
 }
 
 SdlMachine::~SdlMachine() {
-    // The audio device goes first, so the callback never runs on a kit that is gone.
-    if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
     if (textTexture_) SDL_DestroyTexture(textTexture_);
     if (graphicsTexture_) SDL_DestroyTexture(graphicsTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/common/CommonMachine.h"
-#include "platform/soundkit/MixingSoundKit.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace numora {
 
@@ -21,7 +21,7 @@ public:
     ~SdlMachine() override;
 
     void delayMilliseconds(unsigned ms) override;
-    SoundKit& soundKit() override { return *soundKit_; }
+    SoundKit& soundKit() override { return audio_.soundKit(); }
     void sceneEntered(std::string_view, int) override {}
     void traceEvent(std::string_view) override {}
 
@@ -46,8 +46,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* graphicsTexture_ = nullptr;
     SDL_Texture* textTexture_ = nullptr;
-    std::unique_ptr<MixingSoundKit> soundKit_;
-    SDL_AudioDeviceID audioDevice_ = 0;
+    SdlAudio audio_;
 
     std::chrono::steady_clock::time_point started_;
     uint64_t startOfDayMs_ = 0;

@@ -1,28 +1,217 @@
 #include "platform/soundkit/MixingSoundKit.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/soundkit/VocDecoder.h"
 
 namespace numora {
 
-MixingSoundKit::MixingSoundKit(Card card, unsigned sampleRate) : card_(card), sampleRate_(sampleRate) {}
+namespace {
+
+constexpr uint8_t LoudestVolume = 15;
+constexpr float DecibelsPerStep = 3.0f;
+// Levels of the three sources at full volume, leaving headroom for all of them at once.
+constexpr float FmLevel = 1.0f / 32768.0f;
+constexpr float VoiceLevel = 0.8f;
+constexpr float SpeakerLevel = 0.2f;
+// A volume change glides over a few milliseconds, so the fades' steps do not click.
+constexpr double GainGlideSeconds = 0.005;
+
+// The step a band-limited square wave takes at each edge, spread over the samples around it.
+double polyBlep(double phase, double increment) {
+    if (phase < increment) {
+        double t = phase / increment;
+        return t + t - t * t - 1.0;
+    }
+    if (phase > 1.0 - increment) {
+        double t = (phase - 1.0) / increment;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+}  // namespace
+
+float mixerGain(uint8_t volume) {
+    if (volume == 0) return 0.0f;
+    int stepsDown = LoudestVolume - std::min(volume, LoudestVolume);
+    return std::pow(10.0f, -DecibelsPerStep * static_cast<float>(stepsDown) / 20.0f);
+}
+
+MixingSoundKit::MixingSoundKit(Card card, unsigned sampleRate, CommandTiming timing)
+    : card_(card), sampleRate_(sampleRate), timing_(timing) {}
+
 MixingSoundKit::~MixingSoundKit() = default;
 
 SoundKit::Card MixingSoundKit::detect() { return card_; }
-void MixingSoundKit::setFmVolume(uint8_t, uint8_t) {}
-void MixingSoundKit::setVoiceVolume(uint8_t, uint8_t) {}
-void MixingSoundKit::setSongRepeat(bool) {}
-void MixingSoundKit::startSong(std::span<const uint8_t>) {}
-void MixingSoundKit::stopSong() {}
-void MixingSoundKit::startClip(std::span<const uint8_t>) {}
-void MixingSoundKit::stopClip() {}
-bool MixingSoundKit::isClipPlaying() { return false; }
-void MixingSoundKit::speakerOn(unsigned) {}
-void MixingSoundKit::speakerOff() {}
-void MixingSoundKit::shutdown() {}
+
+void MixingSoundKit::post(Command command) {
+    command.postedAt = Clock::now();
+    std::vector<Command> retired;
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(command));
+    retired.swap(retired_);
+}
+
+void MixingSoundKit::setFmVolume(uint8_t left, uint8_t right) {
+    post(Command(Command::Kind::FmVolume, left, right));
+}
+
+void MixingSoundKit::setVoiceVolume(uint8_t left, uint8_t right) {
+    post(Command(Command::Kind::VoiceVolume, left, right));
+}
+
+void MixingSoundKit::setSongRepeat(bool repeat) {
+    post(Command(Command::Kind::SongRepeat, 0, 0, repeat ? 1u : 0u));
+}
+
+void MixingSoundKit::startSong(std::span<const uint8_t> cmf) {
+    Command command(Command::Kind::StartSong);
+    command.song = CmfSong::load(cmf, sampleRate_);
+    post(std::move(command));
+}
+
+void MixingSoundKit::stopSong() { post(Command(Command::Kind::StopSong)); }
+
+void MixingSoundKit::startClip(std::span<const uint8_t> voc) {
+    Command command(Command::Kind::StartClip);
+    command.clip = std::make_unique<VoiceClip>(std::make_shared<const DecodedClip>(decodeVoc(voc, sampleRate_)));
+    post(std::move(command));
+}
+
+void MixingSoundKit::stopClip() { post(Command(Command::Kind::StopClip)); }
+
+bool MixingSoundKit::isClipPlaying() {
+    std::lock_guard lock(mutex_);
+    for (auto command = pending_.rbegin(); command != pending_.rend(); ++command) {
+        if (command->kind == Command::Kind::StartClip) return !command->clip->finished();
+        if (command->kind == Command::Kind::StopClip || command->kind == Command::Kind::StopAll) return false;
+    }
+    return clipActive_;
+}
+
+void MixingSoundKit::speakerOn(unsigned hz) { post(Command(Command::Kind::Speaker, 0, 0, hz)); }
+
+void MixingSoundKit::speakerOff() { post(Command(Command::Kind::Speaker)); }
+
+void MixingSoundKit::shutdown() { post(Command(Command::Kind::StopAll)); }
+
+std::vector<MixingSoundKit::Command> MixingSoundKit::takeCommands(std::size_t frames) {
+    std::vector<Command> commands;
+    std::lock_guard lock(mutex_);
+    Clock::time_point now = Clock::now();
+    commands.swap(pending_);
+    offsets_.clear();
+    for (const Command& command : commands) {
+        std::size_t offset = 0;
+        if (timing_ == CommandTiming::AsPostedLate && lastMixAt_ != Clock::time_point{} && frames > 0) {
+            double seconds = std::chrono::duration<double>(command.postedAt - lastMixAt_).count();
+            offset = static_cast<std::size_t>(std::clamp(seconds * sampleRate_, 0.0, frames - 1.0));
+        }
+        offsets_.push_back(offset);
+        if (command.kind == Command::Kind::StartClip) clipActive_ = !command.clip->finished();
+        if (command.kind == Command::Kind::StopClip || command.kind == Command::Kind::StopAll) clipActive_ = false;
+    }
+    lastMixAt_ = now;
+    return commands;
+}
+
+// What a command replaces stays in it, to be freed on the program's side.
+void MixingSoundKit::apply(Command& command) {
+    switch (command.kind) {
+    case Command::Kind::FmVolume: fmTarget_ = {mixerGain(command.left), mixerGain(command.right)}; break;
+    case Command::Kind::VoiceVolume: voiceTarget_ = {mixerGain(command.left), mixerGain(command.right)}; break;
+    case Command::Kind::SongRepeat: songRepeat_ = command.value != 0; break;
+    case Command::Kind::StartSong:
+    case Command::Kind::StopSong: song_.swap(command.song); break;
+    case Command::Kind::StartClip:
+    case Command::Kind::StopClip: clip_.swap(command.clip); break;
+    case Command::Kind::Speaker: speakerHz_ = command.value; break;
+    case Command::Kind::StopAll:
+        song_.swap(command.song);
+        clip_.swap(command.clip);
+        speakerHz_ = 0;
+        break;
+    }
+}
+
+void MixingSoundKit::renderSpeaker(float* stereo, std::size_t frames) {
+    if (speakerHz_ == 0 || speakerHz_ >= sampleRate_ / 2) {
+        speakerPhase_ = 0.0;
+        return;
+    }
+    double increment = static_cast<double>(speakerHz_) / sampleRate_;
+    for (std::size_t i = 0; i < frames; ++i) {
+        double level = speakerPhase_ < 0.5 ? 1.0 : -1.0;
+        level += polyBlep(speakerPhase_, increment) - polyBlep(std::fmod(speakerPhase_ + 0.5, 1.0), increment);
+        auto sample = static_cast<float>(level) * SpeakerLevel;
+        stereo[2 * i] += sample;
+        stereo[2 * i + 1] += sample;
+        speakerPhase_ += increment;
+        if (speakerPhase_ >= 1.0) speakerPhase_ -= 1.0;
+    }
+}
+
+void MixingSoundKit::render(float* stereo, std::size_t frames) {
+    if (frames == 0) return;
+    if (!stereo) {
+        if (clip_) clip_->play(nullptr, frames);
+        fm_ = fmTarget_;
+        voice_ = voiceTarget_;
+        return;
+    }
+    auto glide = static_cast<float>(1.0 - std::exp(-1.0 / (GainGlideSeconds * sampleRate_)));
+    if (song_) {
+        fmFrames_.resize(2 * frames);
+        song_->render(fmFrames_.data(), frames, songRepeat_);
+        for (std::size_t i = 0; i < frames; ++i) {
+            fm_.left += (fmTarget_.left - fm_.left) * glide;
+            fm_.right += (fmTarget_.right - fm_.right) * glide;
+            stereo[2 * i] += fm_.left * FmLevel * fmFrames_[2 * i];
+            stereo[2 * i + 1] += fm_.right * FmLevel * fmFrames_[2 * i + 1];
+        }
+    } else {
+        fm_ = fmTarget_;
+    }
+    if (clip_) {
+        scratch_.assign(frames, 0.0f);
+        clip_->play(scratch_.data(), frames);
+        for (std::size_t i = 0; i < frames; ++i) {
+            voice_.left += (voiceTarget_.left - voice_.left) * glide;
+            voice_.right += (voiceTarget_.right - voice_.right) * glide;
+            stereo[2 * i] += voice_.left * VoiceLevel * scratch_[i];
+            stereo[2 * i + 1] += voice_.right * VoiceLevel * scratch_[i];
+        }
+    } else {
+        voice_ = voiceTarget_;
+    }
+    renderSpeaker(stereo, frames);
+}
+
+void MixingSoundKit::run(float* stereo, std::size_t frames) {
+    std::vector<Command> commands = takeCommands(frames);
+    std::size_t done = 0;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        render(stereo ? stereo + 2 * done : nullptr, offsets_[i] - done);
+        done = offsets_[i];
+        apply(commands[i]);
+    }
+    render(stereo ? stereo + 2 * done : nullptr, frames - done);
+
+    std::lock_guard lock(mutex_);
+    clipActive_ = clip_ && !clip_->finished();
+    for (Command& command : commands)
+        if (command.song || command.clip) retired_.push_back(std::move(command));
+}
 
 void MixingSoundKit::mix(std::span<int16_t> interleavedStereo) {
-    std::lock_guard lock(mutex_);
-    std::fill(interleavedStereo.begin(), interleavedStereo.end(), 0);
+    mixBuffer_.assign(interleavedStereo.size(), 0.0f);
+    run(mixBuffer_.data(), interleavedStereo.size() / 2);
+    for (std::size_t i = 0; i < mixBuffer_.size(); ++i)
+        interleavedStereo[i] = static_cast<int16_t>(std::lround(std::clamp(mixBuffer_[i], -1.0f, 1.0f) * 32767.0f));
 }
+
+void MixingSoundKit::advance(std::size_t frames) { run(nullptr, frames); }
 
 }  // namespace numora

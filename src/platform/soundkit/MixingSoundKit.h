@@ -2,19 +2,35 @@
 // The sound kit both machines share: FM songs, digitised clips and PC-speaker tones mixed into one
 // stream of 16-bit stereo frames. The real machine pulls the stream from its audio callback, the
 // simulator as its virtual clock advances.
+//
+// The program's thread only posts commands; the mixing side takes them at its next call and owns
+// everything that plays. On the real machine each command is placed in the next mixed buffer at the
+// moment it was posted, so tones of a few milliseconds keep their lengths whatever the buffer size.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/soundkit/CmfSong.h"
+#include "platform/soundkit/VoiceClip.h"
 
 namespace numora {
 
+// Mixer volume 0..15 as a gain: 0 is silent, each step 3 dB, 15 is unity.
+float mixerGain(uint8_t volume);
+
 class MixingSoundKit : public SoundKit {
 public:
-    MixingSoundKit(Card card, unsigned sampleRate);
+    enum class CommandTiming {
+        AtNextMix,     // a command takes effect where the next mix begins (the simulator)
+        AsPostedLate,  // a command takes effect one mix period after it was posted (an audio device)
+    };
+    MixingSoundKit(Card card, unsigned sampleRate, CommandTiming timing = CommandTiming::AtNextMix);
     ~MixingSoundKit() override;
 
     Card detect() override;
@@ -33,11 +49,60 @@ public:
     unsigned sampleRate() const { return sampleRate_; }
     // Mixes the next frames (left, right interleaved) of everything that plays.
     void mix(std::span<int16_t> interleavedStereo);
+    // Lets frames pass without producing them: clips move on and end, songs stand still. For a
+    // simulation that keeps no sound.
+    void advance(std::size_t frames);
 
 private:
-    Card card_;
-    unsigned sampleRate_;
+    using Clock = std::chrono::steady_clock;
+    struct Command {
+        enum class Kind { FmVolume, VoiceVolume, SongRepeat, StartSong, StopSong, StartClip, StopClip, Speaker, StopAll };
+        explicit Command(Kind kind, uint8_t left = 0, uint8_t right = 0, unsigned value = 0)
+            : kind(kind), left(left), right(right), value(value) {}
+        Kind kind;
+        uint8_t left;
+        uint8_t right;
+        unsigned value;  // SongRepeat: 1 to repeat; Speaker: the frequency, 0 for silence
+        std::unique_ptr<CmfSong> song;
+        std::unique_ptr<VoiceClip> clip;
+        Clock::time_point postedAt{};
+    };
+    struct Gain {
+        float left = 1.0f;
+        float right = 1.0f;
+    };
+
+    void post(Command command);
+    // The commands posted since the last call, with their frame offsets in offsets_.
+    std::vector<Command> takeCommands(std::size_t frames);
+    void apply(Command& command);
+    // The next frames, with the commands taken in their places; with stereo null nothing is produced.
+    void run(float* stereo, std::size_t frames);
+    void render(float* stereo, std::size_t frames);
+    void renderSpeaker(float* stereo, std::size_t frames);
+
+    const Card card_;
+    const unsigned sampleRate_;
+    const CommandTiming timing_;
+
+    // Shared with the program's thread, under the mutex.
     std::mutex mutex_;
+    std::vector<Command> pending_;
+    std::vector<Command> retired_;  // holding the songs and clips replaced, freed on the program's side
+    bool clipActive_ = false;
+    Clock::time_point lastMixAt_{};
+
+    // The mixing side's own state.
+    std::unique_ptr<CmfSong> song_;
+    bool songRepeat_ = false;
+    std::unique_ptr<VoiceClip> clip_;
+    Gain fmTarget_, voiceTarget_, fm_, voice_;
+    unsigned speakerHz_ = 0;
+    double speakerPhase_ = 0.0;
+    std::vector<std::size_t> offsets_;
+    std::vector<float> mixBuffer_;
+    std::vector<int16_t> fmFrames_;
+    std::vector<float> scratch_;
 };
 
 }  // namespace numora

@@ -1,0 +1,36 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <span>
+
+namespace numora {
+
+SdlAudio::SdlAudio() {
+    subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (subsystemStarted_) {
+        SDL_AudioSpec wanted{};
+        wanted.freq = SampleRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 2;
+        wanted.samples = BufferFrames;
+        wanted.callback = mixCallback;
+        wanted.userdata = this;
+        // The device opens paused: the callback runs only once the kit exists.
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    }
+    SoundKit::Card card = device_ != 0 ? SoundKit::Card::SoundBlaster : SoundKit::Card::None;
+    kit_ = std::make_unique<MixingSoundKit>(card, SampleRate, MixingSoundKit::CommandTiming::AsPostedLate);
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudio::~SdlAudio() {
+    // Closing waits for a callback under way, so the kit is never mixed after this.
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::mixCallback(void* audio, Uint8* stream, int bytes) {
+    static_cast<SdlAudio*>(audio)->kit_->mix(
+        std::span(reinterpret_cast<int16_t*>(stream), static_cast<std::size_t>(bytes) / sizeof(int16_t)));
+}
+
+}  // namespace numora
