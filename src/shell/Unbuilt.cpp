@@ -25,8 +25,6 @@ void runMainMenu(Program& program, uint8_t& choice) {
 
 void askPlayerName(Program& program, std::string& name) { reportUnbuilt(program, "name-entry"); }
 
-void runCoinTally(Program& program, uint8_t coins, uint8_t problems) { reportUnbuilt(program, "coin-tally"); }
-
 void runSeeMeFirst(Program& program) {
     reportUnbuilt(program, "see-me-first");
     program.nextAction = ChoiceSeeMeFirst;
