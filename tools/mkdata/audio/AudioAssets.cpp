@@ -35,10 +35,15 @@ std::filesystem::path findNumberedSource(const std::filesystem::path& directory,
     return found.front();
 }
 
+// The sources live in assets/audio/; callers may name either assets/ or assets/audio/ itself.
+std::filesystem::path audioSources(const std::filesystem::path& directory) {
+    return std::filesystem::is_directory(directory / "audio") ? directory / "audio" : directory;
+}
+
 }  // namespace
 
 std::vector<uint8_t> buildSongsFile(const std::filesystem::path& assetsDirectory) {
-    const auto audio = assetsDirectory / "audio";
+    const auto audio = audioSources(assetsDirectory);
     const InstrumentBank bank = readInstrumentBank(audio / "instruments.txt");
     std::vector<uint8_t> file;
     for (size_t i = 0; i < songBlockSizes.size(); ++i) {
@@ -54,7 +59,7 @@ std::vector<uint8_t> buildSongsFile(const std::filesystem::path& assetsDirectory
 std::vector<uint8_t> buildClipsFile(const std::filesystem::path& assetsDirectory) {
     std::vector<uint8_t> file;
     for (size_t i = 0; i < clipBlockSizes.size(); ++i) {
-        const auto source = findNumberedSource(assetsDirectory / "audio" / "clips", static_cast<int>(i + 1));
+        const auto source = findNumberedSource(audioSources(assetsDirectory) / "clips", static_cast<int>(i + 1));
         const std::string name = "clip " + std::to_string(i + 1) + " (" + source.filename().string() + ")";
         const RenderedClip clip = renderClipRecipe(name, readText(source), clipBlockSizes[i] - vocOverheadBytes);
         const auto block = makeVocFile(name, toUnsigned8(clip.samples), clip.timeConstant, clipBlockSizes[i]);
@@ -64,7 +69,7 @@ std::vector<uint8_t> buildClipsFile(const std::filesystem::path& assetsDirectory
 }
 
 std::vector<uint8_t> buildWordsFile(const std::filesystem::path& assetsDirectory) {
-    const auto source = assetsDirectory / "audio" / "words.txt";
+    const auto source = audioSources(assetsDirectory) / "words.txt";
     const WordList list = readWordList(source);
     if (list.words.size() != wordBlockSizes.size())
         throw AssetError(source.string() + ": needs " + std::to_string(wordBlockSizes.size()) + " words");
