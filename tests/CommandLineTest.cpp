@@ -29,13 +29,17 @@ TEST_P(CommandLineSwitch, ChoosesTheScreensThePreviewsAndTheReport) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
     writeSettings(dir);
-    SimulationRun run = simulate(dir, "wait title-text\n+100 key a\nwait opening\n+100 click 10 10\n", c.arguments);
+    std::string script;
+    if (c.textScreens) script += "wait title-text\n+100 key a\n";
+    if (c.openingScreen) script += "wait opening\n+100 click 10 10\n";
+    if (!c.previews) script += LeaveThroughTheMenu;
+    SimulationRun run = simulate(dir, script, c.arguments);
     ASSERT_EQ(run.result.exitStatus, 0) << run.console;
     EXPECT_EQ(hasEvent(run, "scene title-text"), c.textScreens);
     EXPECT_EQ(hasEvent(run, "scene closing-text"), c.textScreens);
     EXPECT_EQ(hasEvent(run, "scene opening"), c.openingScreen);
     EXPECT_EQ(hasEvent(run, "unbuilt previews"), c.previews);
-    EXPECT_EQ(hasEvent(run, "unbuilt main-menu"), !c.previews) << "the previews skip the main loop";
+    EXPECT_EQ(hasEvent(run, "scene menu"), !c.previews) << "the previews skip the main loop";
     EXPECT_EQ(run.console.find("Memory at start: ") != std::string::npos, c.memoryReport);
 }
 
@@ -54,7 +58,7 @@ TEST(MemoryReport, IsTheLastThingOnTheConsole) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
     writeSettings(dir);
-    SimulationRun run = simulate(dir, "", {"M"});
+    SimulationRun run = simulate(dir, LeaveThroughTheMenu, {"M"});
     std::size_t report = run.console.find("Memory at start: ");
     ASSERT_NE(report, std::string::npos);
     std::string tail = run.console.substr(report);
@@ -81,14 +85,16 @@ TEST(CommandLineSound, ZeroAndOneLowerTheCardButNeverRaiseIt) {
         writeSettings(dir);
         SimulationOptions options;
         options.card = c.card;
-        SimulationRun run = simulate(dir, "wait title-text\n+10 key a\n", {c.argument}, 60000, options);
+        SimulationRun run = simulate(dir, (c.argument == "X" ? "" : "wait title-text\n+10 key a\n") + LeaveThroughTheMenu,
+                                     {c.argument}, 60000, options);
         std::string label = c.argument + " with card " + std::to_string(static_cast<int>(c.card));
         EXPECT_EQ(hasEvent(run, "song-start"), c.songStarts) << label;
-        // After the command line is read, only a Sound Blaster has a mixer to set.
-        auto songLoaded = std::find_if(run.events.begin(), run.events.end(),
-                                       [](const std::string& e) { return e.find(" song-load 6") != std::string::npos; });
-        bool mixerWritten = std::any_of(songLoaded, run.events.end(),
-                                        [](const std::string& e) { return e.find(" volumes 8 8") != std::string::npos; });
+        // After the command line is read, only a Sound Blaster has a mixer to set: shutting the sound
+        // down at the end of the run silences it.
+        auto menu = std::find_if(run.events.begin(), run.events.end(),
+                                 [](const std::string& e) { return e.ends_with(" scene menu"); });
+        bool mixerWritten = std::any_of(menu, run.events.end(),
+                                        [](const std::string& e) { return e.find(" volumes ") != std::string::npos; });
         EXPECT_EQ(mixerWritten, c.mixerWritten) << label;
     }
 }
@@ -105,7 +111,7 @@ TEST(ClosingScreen, StaysWithTheCursorOnRowTwentyFour) {
     dir.writeFile("QIL.DAT", shell);
     SimulationOptions options;
     options.directory = dir.path();
-    options.script = parseScript("wait title-text\n+10 key enter\n");
+    options.script = parseScript("wait title-text\n+10 key enter\nwait opening\n+10 key a\n" + LeaveThroughTheMenu);
     options.echoConsole = false;
     HeadlessMachine machine(options);
     SimulationResult result = runSimulation(machine, {});

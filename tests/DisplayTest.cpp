@@ -149,7 +149,9 @@ TEST_F(Presenting, EachWipeWritesEveryWindowPixelExactlyOnceAndNothingOutside) {
             EXPECT_EQ(revealed[pass], (pass + 1) * 264 * 96 / passes) << "seed " << seed << " pass " << pass;
         Surface display = displaySurface(bench.program), work = workSurface(bench.program);
         for (std::size_t i = 0; i < display.size(); ++i)
-            if (inWindow(i)) ASSERT_EQ(display[i], work[(i - 14424 + 65536) % 65536]);
+            if (inWindow(i)) {
+                ASSERT_EQ(display[i], work[(i - 14424 + 65536) % 65536]);
+            }
         kindsSeen.insert(passes == 8 ? std::vector<std::size_t>{} : firstPixelOfPass);
     }
     EXPECT_EQ(kindsSeen.size(), 4u) << "the column wipe and the three dissolve orders";

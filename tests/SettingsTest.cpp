@@ -19,7 +19,7 @@ std::vector<uint8_t> storedBytes(std::vector<uint8_t> head) {
 std::string firstRunScript(const std::string& answer, const std::string& name) {
     std::string script = "wait dialog\n+100 key " + answer + "\n";
     if (!name.empty()) script += "+100 text " + name + "\n";
-    return script + "+100 key enter\n";
+    return script + "+100 key enter\n" + LeaveThroughTheMenu;
 }
 
 TEST(FirstRunDialogue, AnsweredNoWithoutANameKeepsVolumesAtEightAndWritesNoNameFile) {
@@ -36,7 +36,8 @@ TEST(FirstRunDialogue, AnsweredNoWithoutANameKeepsVolumesAtEightAndWritesNoNameF
 TEST(FirstRunDialogue, OtherKeysAreIgnoredUntilYesOrNo) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
-    SimulationRun run = simulate(dir, "wait dialog\n+100 key q\n+50 key alt-N\n+50 key enter\n+50 key Y\n+50 key enter\n");
+    SimulationRun run = simulate(dir, "wait dialog\n+100 key q\n+50 key alt-N\n+50 key enter\n+50 key Y\n+50 key enter\n" +
+                                     LeaveThroughTheMenu);
     ASSERT_EQ(run.result.exitStatus, 0) << run.console;
     EXPECT_NE(run.console.find("(Y/N)? Yes\n"), std::string::npos);
 }
@@ -78,7 +79,7 @@ TEST(Settings, LockOutStartsEveryRunSilentEvenAfterRaisedVolumesWereSaved) {
     EXPECT_EQ(dir.readFile("QIL.CFG"), storedBytes({1, 0, 0}));
 
     writeSettings(dir, {1, 12, 14, 5, 6});
-    SimulationRun later = simulate(dir, "");
+    SimulationRun later = simulate(dir, LeaveThroughTheMenu);
     ASSERT_EQ(later.result.exitStatus, 0);
     EXPECT_EQ(dir.readFile("QIL.CFG"), storedBytes({1, 0, 0, 5, 6})) << "reserved bytes come back unchanged";
 }
@@ -87,7 +88,7 @@ TEST(Settings, OnlyALockOutByteOfOneLocksOut) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
     writeSettings(dir, {2, 9, 4});
-    SimulationRun run = simulate(dir, "");
+    SimulationRun run = simulate(dir, LeaveThroughTheMenu);
     ASSERT_EQ(run.result.exitStatus, 0);
     EXPECT_EQ(dir.readFile("QIL.CFG"), storedBytes({0, 9, 4}));
 }
@@ -96,7 +97,7 @@ TEST(Settings, StoredVolumesAboveFifteenAreTakenAsTheLoudest) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
     writeSettings(dir, {0, 200, 16});
-    ASSERT_EQ(simulate(dir, "").result.exitStatus, 0);
+    ASSERT_EQ(simulate(dir, LeaveThroughTheMenu).result.exitStatus, 0);
     EXPECT_EQ(dir.readFile("QIL.CFG"), storedBytes({0, 15, 15}));
 }
 
@@ -148,7 +149,9 @@ TEST(Settings, BadFilesStopWithOneLineNamingTheFileAndLeaveQilCfgAlone) {
         SimulationRun run = simulate(dir, "");
         EXPECT_EQ(run.result.exitStatus, InputOutputFailureExitCode) << c.what;
         EXPECT_NE(run.console.find(c.message), std::string::npos) << c.what << ": " << run.console;
-        if (!before.empty()) EXPECT_EQ(dir.readFile("QIL.CFG"), before) << c.what;
+        if (!before.empty()) {
+            EXPECT_EQ(dir.readFile("QIL.CFG"), before) << c.what;
+        }
     }
 }
 

@@ -38,6 +38,9 @@ struct SimulationRun {
     std::string console;
 };
 
+// A script's ending: a key on the attract loop's title, then Esc in the main menu, which ends the run.
+inline const std::string LeaveThroughTheMenu = "wait title\n+100 key a\nwait menu\n+100 key esc\n";
+
 // Runs the program with the script's text until it ends or untilMs passes.
 SimulationRun simulate(const TempDirectory& directory, const std::string& script,
                        const std::vector<std::string>& programArguments = {"X"}, uint64_t untilMs = 60000,

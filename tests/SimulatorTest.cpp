@@ -79,7 +79,7 @@ TEST(Script, FaultsNameTheirLine) {
 TEST(Script, RelativeTimesCountFromTheEndOfThePreviousLineOrTheWait) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
-    SimulationRun run = simulate(dir, "wait dialog\n+100 text ny\n+500 key enter\n");
+    SimulationRun run = simulate(dir, "wait dialog\n+100 text ny\n+500 key enter\n" + LeaveThroughTheMenu);
     ASSERT_EQ(run.result.exitStatus, 0) << run.console;
     // "n" answers; "y" is typed into the name 30 ms later; the Return ends the name 500 ms after that.
     EXPECT_NE(run.console.find("No\n"), std::string::npos);
@@ -132,7 +132,9 @@ TEST(SimulatorBinary, ExitsWithTheProgramsStatusAndLogsIt) {
     writeBlankDataFiles(dir);
     writeSettings(dir);
     std::string log = (dir.path() / "events.log").string();
-    Output output = runCommand(tool("numora-sim") + " --dir " + dir.path().string() + " --log " + log + " X");
+    std::ofstream(dir.path() / "leave.txt") << LeaveThroughTheMenu;
+    Output output = runCommand(tool("numora-sim") + " --dir " + dir.path().string() + " --script " +
+                               (dir.path() / "leave.txt").string() + " --log " + log + " X");
     EXPECT_EQ(output.status, 0);
     std::ifstream events(log);
     std::string line, last;

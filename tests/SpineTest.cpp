@@ -5,11 +5,11 @@
 namespace numora::testing {
 namespace {
 
-TEST(Spine, StartsAndEndsThroughTheUnbuiltMenu) {
+TEST(Spine, StartsAndEndsThroughTheMenu) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
     writeSettings(dir);
-    SimulationRun run = simulate(dir, "");
+    SimulationRun run = simulate(dir, LeaveThroughTheMenu);
     EXPECT_EQ(run.result.exitStatus, 0);
     EXPECT_TRUE(hasEvent(run, "exit 0"));
 }

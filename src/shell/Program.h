@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/Visit.h"
 #include "graphics/Display.h"
 #include "graphics/Pictures.h"
 #include "input/Clock.h"
@@ -58,6 +59,7 @@ struct Program {
     RandomGenerator random;
     Presentation presentation;
     SparkleState sparkle;
+    VisitState visit;
     int16_t drawnPointerX = 0;
     int16_t drawnPointerY = 0;
 

@@ -13,18 +13,6 @@ void reportUnbuilt(Program& program, std::string_view section) {
 }
 }  // namespace
 
-void runAttractLoop(Program& program) {
-    reportUnbuilt(program, "attract-loop");
-    program.idle.expired = false;
-}
-
-void runMainMenu(Program& program, uint8_t& choice) {
-    reportUnbuilt(program, "main-menu");
-    choice = ChoiceExit;
-}
-
-void askPlayerName(Program& program, std::string& name) { reportUnbuilt(program, "name-entry"); }
-
 void runSeeMeFirst(Program& program) {
     reportUnbuilt(program, "see-me-first");
     program.nextAction = ChoiceSeeMeFirst;

@@ -1,0 +1,83 @@
+#include "input/PlayKeys.h"
+
+#include "graphics/Pictures.h"
+#include "graphics/Screens.h"
+#include "graphics/Text.h"
+#include "input/Clock.h"
+#include "input/Mouse.h"
+#include "shell/Program.h"
+#include "sound/Sound.h"
+
+namespace numora {
+
+namespace {
+
+constexpr uint8_t KeyEsc = 27;
+constexpr uint8_t KeySpace = 32;
+constexpr uint8_t ScanAltX = 45;
+constexpr uint8_t ScanAltQ = 16;
+constexpr uint8_t LoudestVolume = 15;
+
+constexpr int16_t PauseTop = 70;
+constexpr int16_t PauseBottom = 109;
+constexpr uint8_t PauseBoxColour = 72;
+constexpr uint8_t PauseEdgeColour = 77;
+
+void restoreMixer(Program& program) {
+    setVolumes(program, program.settings.musicVolume, program.settings.voiceVolume);
+}
+
+void changeVolumes(Program& program, int step) {
+    Settings& settings = program.settings;
+    if (step > 0) {
+        if (settings.musicVolume < LoudestVolume) ++settings.musicVolume;
+        if (settings.voiceVolume < LoudestVolume) ++settings.voiceVolume;
+    } else {
+        if (settings.musicVolume > 0) --settings.musicVolume;
+        if (settings.voiceVolume > 0) --settings.voiceVolume;
+    }
+    restoreMixer(program);
+}
+
+}  // namespace
+
+void pauseGame(Program& program) {
+    Block savedBand = grabPicture(program, 0, PauseTop, 319, PauseBottom);
+    Surface display = displaySurface(program);
+    drawBox(program, 0, PauseTop, 319, PauseBottom, PauseBoxColour, true);
+    drawBox(program, 0, PauseTop, 319, PauseBottom, PauseEdgeColour, false);
+    drawText(program, 160, 72, "Game Paused!", display, true);
+    drawSmallText(program, 160, 96, "Hit Any Key or Click Mouse to Continue", display, true);
+    program.machine.sceneEntered("pause");
+    setVolumes(program, 0, 0);
+    do {
+        readMouseState(program);
+    } while (program.mouse.buttons == 0 && !program.machine.keyWaiting());
+    restoreMixer(program);
+    flushKeyboard(program);
+    waitMouseRelease(program);
+    putPicture(0, PauseTop, savedBand.bytes(), display);
+}
+
+void pollPlayKeys(Program& program) {
+    if (!program.machine.keyWaiting()) return;
+    uint8_t key = program.machine.readKey();
+    switch (key) {
+    case KeyEsc: program.nextAction = ActionToMenu; break;
+    case KeySpace: pauseGame(program); break;
+    case 0: {
+        uint8_t scanCode = program.machine.readKey();
+        if (scanCode == ScanAltX || scanCode == ScanAltQ) program.nextAction = ActionQuit;
+        break;
+    }
+    case '+': changeVolumes(program, +1); break;
+    case '-': changeVolumes(program, -1); break;
+    case 's':
+    case 'S':
+        if (program.settings.screenshotEnabled) saveScreenshot(program);
+        break;
+    default: break;
+    }
+}
+
+}  // namespace numora

@@ -1,0 +1,170 @@
+// The attract loop: the title, four areas playing by themselves in the title's window, each followed
+// by a credits card, over and over until somebody clicks or presses a key.
+#include <array>
+#include <string_view>
+
+#include "graphics/Display.h"
+#include "graphics/Pictures.h"
+#include "graphics/Screens.h"
+#include "graphics/Text.h"
+#include "input/Clock.h"
+#include "input/Mouse.h"
+#include "shell/Program.h"
+#include "shell/Sections.h"
+
+namespace numora {
+
+namespace {
+
+constexpr uint8_t TitleScreen = 6;
+constexpr uint8_t TitleIdleLimit = 6;
+constexpr uint8_t CardIdleLimit = 6;
+constexpr uint8_t FadeSteps = 15;
+constexpr uint8_t FadeDelayMs = 10;
+
+struct Demonstration {
+    uint16_t demoViewOffset;
+    uint8_t idleLimit;
+    void (*play)(Program&);
+    uint8_t card;
+};
+
+constexpr std::array<Demonstration, 4> Programme = {{
+    {14424, 6, playWaves, 0},
+    {static_cast<uint16_t>(-3180), 10, playSeahorses, 1},
+    {static_cast<uint16_t>(-14380), 10, playPenguins, 2},
+    {static_cast<uint16_t>(-6400), 6, playIceFishing, 3},
+}};
+
+struct CardText {
+    int16_t x, y;
+    std::string_view text;
+    bool large;
+};
+
+constexpr std::array<std::array<CardText, 6>, 4> Cards = {{
+    {{{48, 80, "Programming:", false}, {148, 80, "The Numora Team", false}, {32, 96, "Content & Design:", false},
+      {152, 96, "The Numora Team", false}}},
+    {{{54, 72, "Artwork:", false}, {120, 72, "The Numora Team", false}, {120, 84, "drawn as SVG", false},
+      {120, 96, "with Terminus Font", false}}},
+    {{{54, 72, "Music:", false}, {120, 72, "The Numora Team", false}, {120, 84, "on AdPlug's FM", false},
+      {54, 96, "Voice:", false}, {120, 96, "eSpeak NG", false}}},
+    {{{48, 62, "Click Mouse or Hit", true}, {70, 85, "Any Key to Start!", true}}},
+}};
+
+constexpr uint8_t CardBackground = 74;
+constexpr uint8_t LetterFill = 15;
+constexpr uint8_t LetterEdge = 16;
+constexpr uint8_t SmallLetter = 254;
+constexpr uint8_t EdgeOnCard = 75;
+constexpr uint8_t RampFirst = 240;
+constexpr int RampLength = 9;
+
+bool touched(Program& program) { return program.mouse.buttons != 0 || program.machine.keyWaiting(); }
+
+// Letters of the card get diagonal stripes in the blue-grey ramp, their edges the card's own shade.
+void recolourCardLetters(Surface work) {
+    for (int row = 62; row <= 108; ++row) {
+        int c = row % 16;
+        for (int column = 30; column <= 290; ++column) {
+            c = (c + 1) % 16;
+            uint8_t& pixel = work[row * 320 + column];
+            if (pixel == SmallLetter) pixel = LetterFill;
+            if (pixel == LetterEdge) pixel = EdgeOnCard;
+            else if (pixel == LetterFill) pixel = static_cast<uint8_t>(c < 8 ? RampFirst + c : 256 - c);
+        }
+    }
+}
+
+// Each entry of the ramp takes its upper neighbour's colour, and the top one the bottom one's.
+void cycleRamp(Program& program) {
+    Palette& palette = program.resident.gamePalette;
+    for (int entry = RampFirst; entry < RampFirst + RampLength - 1; ++entry)
+        for (int k = 0; k < 3; ++k) palette[entry * 3 + k] = palette[(entry + 1) * 3 + k];
+    for (int k = 0; k < 3; ++k) palette[(RampFirst + RampLength - 1) * 3 + k] = palette[RampFirst * 3 + k];
+    for (int entry = RampFirst; entry < RampFirst + RampLength; ++entry)
+        setPaletteEntry(program, static_cast<uint8_t>(entry), palette[entry * 3], palette[entry * 3 + 1],
+                        palette[entry * 3 + 2]);
+}
+
+void showTitleScreen(Program& program) {
+    blackPalette(program);
+    Block title = allocateOrStop(program, BackgroundPictureSize);
+    loadScreen(program, TitleScreen, title);
+    putPicture(0, 0, title.bytes(), displaySurface(program));
+    title.free();
+    program.machine.sceneEntered("title");
+    fadeIn(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
+    resetIdleTimer(program);
+    do {
+        readMouseState(program);
+        pollIdleTimer(program);
+    } while (!touched(program) && !program.idle.expired);
+    if (!program.idle.expired) fadeOut(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
+}
+
+void showCreditsCard(Program& program, uint8_t card) {
+    program.presentation.demoViewOffset = 0;
+    program.presentation.demoWipePending = true;
+    program.workSurfaceBlock = allocateOrStop(program, WorkSurfaceSize);
+    Surface work = workSurface(program);
+    std::fill(work.begin() + 59 * 320, work.begin() + 155 * 320, CardBackground);
+    const Block& frame = program.resident.creditsFrameSprites;
+    drawSprite(28, 59, frame.bytes(), work, false);
+    drawSprite(160, 59, frame.bytes().subspan(std::min<std::size_t>(3470, frame.size())), work, false);
+    for (const CardText& text : Cards[card]) {
+        if (text.text.empty()) continue;
+        if (text.large) drawText(program, text.x, text.y, text.text, work, false);
+        else drawSmallText(program, text.x, text.y, text.text, work, false);
+    }
+    recolourCardLetters(work);
+    Palette& palette = program.resident.gamePalette;
+    for (int i = 0; i < RampLength; ++i) {
+        palette[(RampFirst + i) * 3] = static_cast<uint8_t>(24 + 2 * i);
+        palette[(RampFirst + i) * 3 + 1] = static_cast<uint8_t>(36 + 3 * i);
+        palette[(RampFirst + i) * 3 + 2] = static_cast<uint8_t>(44 + 2 * i);
+    }
+    setPalette(program, palette);
+    program.machine.sceneEntered("card", card);
+    presentFrame(program);
+
+    program.idle.limit = CardIdleLimit;
+    resetIdleTimer(program);
+    program.idle.expired = false;
+    uint8_t lastPhase = 200;
+    do {
+        pollIdleTimer(program);
+        uint8_t phase = tick500ms(program);
+        if (phase != lastPhase) {
+            cycleRamp(program);
+            lastPhase = phase;
+        }
+        readMouseState(program);
+    } while (!touched(program) && !program.idle.expired);
+    flushKeyboard(program);
+    program.workSurfaceBlock.free();
+    if (!program.idle.expired) fadeOut(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
+}
+
+}  // namespace
+
+void runAttractLoop(Program& program) {
+    program.presentation.demoMode = true;
+    program.presentation.previewMode = false;
+    do {
+        program.idle.limit = TitleIdleLimit;
+        flushKeyboard(program);
+        showTitleScreen(program);
+        for (const Demonstration& item : Programme) {
+            program.presentation.demoViewOffset = item.demoViewOffset;
+            program.idle.limit = item.idleLimit;
+            if (program.idle.expired) item.play(program);
+            if (program.idle.expired) showCreditsCard(program, item.card);
+        }
+        if (program.idle.expired) fadeOut(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
+    } while (program.idle.expired);
+    program.presentation.demoMode = false;
+    program.presentation.previewMode = false;
+}
+
+}  // namespace numora
