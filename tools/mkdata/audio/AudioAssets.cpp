@@ -7,10 +7,8 @@
 #include "audio/SpokenWords.h"
 #include "audio/VocFile.h"
 
-#include <array>
 #include <fstream>
 #include <sstream>
-#include <string_view>
 
 namespace numora::assets {
 namespace {

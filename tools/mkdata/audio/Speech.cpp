@@ -3,6 +3,7 @@
 #include "AssetError.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
