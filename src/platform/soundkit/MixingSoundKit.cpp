@@ -10,7 +10,8 @@ namespace numora {
 namespace {
 
 constexpr uint8_t LoudestVolume = 15;
-constexpr float DecibelsPerStep = 3.0f;
+// Gain grows as the volume to this power: even steps of loudness, and the lowest step nearly silent.
+constexpr float VolumeCurvePower = 2.5f;
 // Levels of the three sources at full volume, leaving headroom for all of them at once.
 constexpr float FmLevel = 1.0f / 32768.0f;
 constexpr float VoiceLevel = 0.8f;
@@ -34,9 +35,8 @@ double polyBlep(double phase, double increment) {
 }  // namespace
 
 float mixerGain(uint8_t volume) {
-    if (volume == 0) return 0.0f;
-    int stepsDown = LoudestVolume - std::min(volume, LoudestVolume);
-    return std::pow(10.0f, -DecibelsPerStep * static_cast<float>(stepsDown) / 20.0f);
+    float share = static_cast<float>(std::min(volume, LoudestVolume)) / LoudestVolume;
+    return std::pow(share, VolumeCurvePower);
 }
 
 MixingSoundKit::MixingSoundKit(Card card, unsigned sampleRate, CommandTiming timing)

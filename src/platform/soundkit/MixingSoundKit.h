@@ -21,7 +21,7 @@
 
 namespace numora {
 
-// Mixer volume 0..15 as a gain: 0 is silent, each step 3 dB, 15 is unity.
+// Mixer volume 0..15 as a gain on a perceptual curve: 0 is silent, 15 is unity.
 float mixerGain(uint8_t volume);
 
 class MixingSoundKit : public SoundKit {
