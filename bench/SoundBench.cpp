@@ -1,0 +1,262 @@
+// Figures of the sound kit: the OPL emulators AdPlug offers (CPU and likeness to Nuked OPL3), the CPU
+// share of mixing a minute of song and clips, and the delay from starting a clip to its first sample.
+#include <adplug/cmf.h>
+#include <adplug/emuopl.h>
+#include <adplug/fprovide.h>
+#include <adplug/kemuopl.h>
+#include <adplug/nemuopl.h>
+#include <adplug/wemuopl.h>
+#include <binstr.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <thread>
+
+#include "SoundTestBlocks.h"
+#include "platform/soundkit/MixingSoundKit.h"
+#include "platform/soundkit/VocDecoder.h"
+
+using namespace numora;
+using namespace numora::testing;
+
+namespace {
+
+constexpr unsigned Rate = 48000;
+constexpr std::size_t DeviceFrames = 512;  // the real machine's audio buffer
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+std::vector<uint8_t> readBlock(const std::string& path, uint32_t offset, uint32_t size) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> file(std::istreambuf_iterator<char>(in), {});
+    if (file.size() < offset + size) return {};
+    return {file.begin() + offset, file.begin() + offset + size};
+}
+
+// Four voices moving in quarter notes: a stand-in when the build has no data files.
+std::vector<uint8_t> standInSong() {
+    std::vector<CmfNote> notes;
+    const uint8_t tune[] = {60, 64, 67, 72, 71, 67, 64, 62};
+    for (uint32_t beat = 0; beat < 64; ++beat) {
+        notes.push_back({beat * 24, 22, tune[beat % 8]});
+        if (beat % 2 == 0) notes.push_back({beat * 24, 46, static_cast<uint8_t>(48 + tune[beat / 2 % 8] % 12)});
+    }
+    return makeCmf(notes, 64 * 24);
+}
+
+struct BlockProvider : CFileProvider {
+    std::vector<uint8_t> block;
+    binistream* open(std::string) const override { return new binisstream((void*)block.data(), block.size()); }
+    void close(binistream* stream) const override { delete stream; }
+};
+
+// Renders seconds of the song on an emulator, as the kit clocks it; returns the left channel.
+std::vector<float> renderOn(Copl& opl, const std::vector<uint8_t>& song, int seconds, double& cpuSeconds) {
+    BlockProvider provider;
+    provider.block = song;
+    CcmfPlayer player(&opl);
+    if (!player.load("song.cmf", provider)) return {};
+    std::vector<int16_t> stereo(2 * Rate * seconds);
+    double started = threadSeconds();
+    double toTick = 0.0;
+    std::size_t done = 0;
+    while (done < Rate * seconds) {
+        if (toTick <= 0.0) {
+            if (!player.update()) {
+                player.rewind(0);
+                player.update();
+            }
+            toTick += Rate / player.getrefresh();
+            continue;
+        }
+        std::size_t count = std::min<std::size_t>(Rate * seconds - done, static_cast<std::size_t>(std::ceil(toTick)));
+        opl.update(stereo.data() + 2 * done, static_cast<int>(count));
+        done += count;
+        toTick -= static_cast<double>(count);
+    }
+    cpuSeconds = threadSeconds() - started;
+    std::vector<float> left(Rate * seconds);
+    for (std::size_t i = 0; i < left.size(); ++i) left[i] = stereo[2 * i];
+    return left;
+}
+
+void fft(std::vector<std::complex<double>>& a) {
+    std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / static_cast<double>(len));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1.0;
+            for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+                auto even = a[i + k], odd = a[i + k + len / 2] * w;
+                a[i + k] = even + odd;
+                a[i + k + len / 2] = even - odd;
+            }
+        }
+    }
+}
+
+// Log-spectral distance in dB between two renderings, each first brought to the same loudness;
+// frames of 2048 samples, bins up to 12 kHz, only frames where the reference sounds.
+double spectralDistance(const std::vector<float>& reference, const std::vector<float>& other) {
+    auto rms = [](const std::vector<float>& x) {
+        double sum = 0.0;
+        for (float v : x) sum += double(v) * v;
+        return std::sqrt(sum / x.size()) + 1e-9;
+    };
+    double scaleReference = 1.0 / rms(reference), scaleOther = 1.0 / rms(other);
+    constexpr std::size_t N = 2048;
+    std::size_t bins = N * 12000 / Rate;
+    double total = 0.0;
+    int frames = 0;
+    for (std::size_t start = 0; start + N <= std::min(reference.size(), other.size()); start += N) {
+        std::vector<std::complex<double>> a(N), b(N);
+        double energy = 0.0;
+        for (std::size_t i = 0; i < N; ++i) {
+            double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / N);
+            a[i] = reference[start + i] * scaleReference * window;
+            b[i] = other[start + i] * scaleOther * window;
+            energy += std::norm(a[i]);
+        }
+        if (energy < 1.0) continue;
+        fft(a);
+        fft(b);
+        double sum = 0.0;
+        for (std::size_t k = 1; k < bins; ++k) {
+            double da = 10.0 * std::log10(std::norm(a[k]) + 1e-3), db = 10.0 * std::log10(std::norm(b[k]) + 1e-3);
+            sum += (da - db) * (da - db);
+        }
+        total += std::sqrt(sum / (bins - 1));
+        ++frames;
+    }
+    return frames ? total / frames : 0.0;
+}
+
+void compareEmulators(const std::vector<uint8_t>& song) {
+    constexpr int Seconds = 20;
+    std::printf("OPL emulators on %d s of the song (CPU share of one core; distance from Nuked OPL3):\n", Seconds);
+    double cpu = 0.0;
+    CNemuopl nuked(Rate);
+    std::vector<float> reference = renderOn(nuked, song, Seconds, cpu);
+    std::printf("  %-22s %6.2f%%   reference\n", "Nuked OPL3 (chosen)", 100.0 * cpu / Seconds);
+    struct Other {
+        const char* name;
+        std::unique_ptr<Copl> opl;
+    };
+    Other others[] = {{"MAME fmopl", std::make_unique<CEmuopl>(Rate, true, true)},
+                      {"Woody (DOSBox)", std::make_unique<CWemuopl>(Rate, true, true)},
+                      {"Ken Silverman", std::make_unique<CKemuopl>(Rate, true, true)}};
+    for (Other& other : others) {
+        std::vector<float> rendered = renderOn(*other.opl, song, Seconds, cpu);
+        std::printf("  %-22s %6.2f%%   %5.1f dB\n", other.name, 100.0 * cpu / Seconds,
+                    spectralDistance(reference, rendered));
+    }
+}
+
+void measureMixing(const std::vector<uint8_t>& song, const std::vector<uint8_t>& clip) {
+    constexpr int Seconds = 60;
+    MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate);
+    kit.setSongRepeat(true);
+    kit.setFmVolume(12, 12);
+    kit.setVoiceVolume(12, 12);
+    kit.startSong(song);
+    std::vector<int16_t> buffer(2 * DeviceFrames);
+    double started = threadSeconds();
+    std::size_t framesMixed = 0;
+    for (int second = 0; second < Seconds; ++second) {
+        if (second % 2 == 0) kit.startClip(clip);
+        for (std::size_t frames = 0; frames < Rate; frames += DeviceFrames) {
+            kit.mix(buffer);
+            framesMixed += DeviceFrames;
+        }
+    }
+    double cpu = threadSeconds() - started;
+    double audioSeconds = static_cast<double>(framesMixed) / Rate;
+    std::printf("Mixing %.0f s of the song with a clip every 2 s: %.2f s CPU, %.2f%% of one core (target < 5%%)\n",
+                audioSeconds, cpu, 100.0 * cpu / audioSeconds);
+}
+
+// An audio device's callback, paced by the wall clock, and clips started at random moments between.
+void measureClipDelay(const std::vector<uint8_t>& clip) {
+    using Clock = std::chrono::steady_clock;
+    MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate, MixingSoundKit::CommandTiming::AsPostedLate);
+    std::atomic<bool> running{true};
+    std::atomic<int64_t> firstSampleAt{0};  // ns since the clock's epoch, 0 while not heard
+    std::thread device([&] {
+        std::vector<int16_t> buffer(2 * DeviceFrames);
+        auto period = std::chrono::nanoseconds(1'000'000'000ll * DeviceFrames / Rate);
+        auto next = Clock::now();
+        while (running) {
+            auto mixedAt = Clock::now();
+            kit.mix(buffer);
+            if (firstSampleAt == 0) {
+                for (std::size_t i = 0; i < DeviceFrames; ++i) {
+                    if (std::abs(buffer[2 * i]) > 100) {
+                        auto at = mixedAt + std::chrono::nanoseconds(1'000'000'000ll * i / Rate);
+                        firstSampleAt = at.time_since_epoch().count();
+                        break;
+                    }
+                }
+            }
+            next += period;
+            std::this_thread::sleep_until(next);
+        }
+    });
+    std::mt19937 random(7);
+    std::vector<double> delays;
+    double slowestStart = 0.0;
+    for (int trial = 0; trial < 40; ++trial) {
+        std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 15000));
+        firstSampleAt = 0;
+        auto called = Clock::now();
+        kit.startClip(clip);
+        slowestStart = std::max(slowestStart, std::chrono::duration<double, std::milli>(Clock::now() - called).count());
+        while (firstSampleAt == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        delays.push_back((firstSampleAt - called.time_since_epoch().count()) / 1e6);
+        kit.stopClip();
+    }
+    running = false;
+    device.join();
+    std::sort(delays.begin(), delays.end());
+    double mean = 0.0;
+    for (double d : delays) mean += d / delays.size();
+    std::printf("Delay from starting a clip to its first mixed sample, %zu-frame buffers: mean %.1f ms, "
+                "median %.1f ms, worst %.1f ms (target < 30 ms); starting it takes up to %.2f ms\n",
+                DeviceFrames, mean, delays[delays.size() / 2], delays.back(), slowestStart);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dataDirectory = argc > 1 ? argv[1] : "";
+    std::vector<uint8_t> song = readBlock(dataDirectory + "/QIL1M.DAT", 29288, 23633);  // the longest song
+    std::vector<uint8_t> clip = readBlock(dataDirectory + "/QIL1V.DAT", 51729, 32273);  // the longest clip
+    if (song.empty()) {
+        std::printf("(no data files in %s: a stand-in song and clip)\n", dataDirectory.c_str());
+        song = standInSong();
+    }
+    if (clip.empty() || decodeVoc(clip, Rate).frames() == 0)
+        clip = VocBuilder().sound(165, std::vector<uint8_t>(32000, 200)).bytes();
+    compareEmulators(song);
+    measureMixing(song, clip);
+    measureClipDelay(clip);
+}
