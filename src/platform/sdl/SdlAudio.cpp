@@ -17,9 +17,10 @@ SdlAudio::SdlAudio() {
         // The device opens paused: the callback runs only once the kit exists.
         device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     }
-    SoundKit::Card card = device_ != 0 ? SoundKit::Card::SoundBlaster : SoundKit::Card::None;
-    kit_ = std::make_unique<MixingSoundKit>(card, SampleRate, MixingSoundKit::CommandTiming::AsPostedLate);
-    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+    if (device_ == 0) return;
+    mixer_ = std::make_unique<MixingSoundKit>(SoundKit::Card::SoundBlaster, SampleRate,
+                                              MixingSoundKit::CommandTiming::AsPostedLate);
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudio::~SdlAudio() {
@@ -29,7 +30,7 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::mixCallback(void* audio, Uint8* stream, int bytes) {
-    static_cast<SdlAudio*>(audio)->kit_->mix(
+    static_cast<SdlAudio*>(audio)->mixer_->mix(
         std::span(reinterpret_cast<int16_t*>(stream), static_cast<std::size_t>(bytes) / sizeof(int16_t)));
 }
 

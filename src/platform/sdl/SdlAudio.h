@@ -1,13 +1,14 @@
 #pragma once
 // The real machine's audio: SDL's audio subsystem and the default output device, feeding the sound
 // kit's mix from the device's callback. The device is closed by this object, before the kit goes,
-// on every way out of the program. A machine where no device opens gets a kit that finds no card.
+// on every way out of the program. A machine where no device opens gets a silent kit that finds no card.
 
 #include <SDL.h>
 
 #include <memory>
 
 #include "platform/soundkit/MixingSoundKit.h"
+#include "platform/soundkit/SilentSoundKit.h"
 
 namespace numora {
 
@@ -22,14 +23,15 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    MixingSoundKit& soundKit() { return *kit_; }
+    SoundKit& soundKit() { return mixer_ ? static_cast<SoundKit&>(*mixer_) : silent_; }
 
 private:
     static void mixCallback(void* audio, Uint8* stream, int bytes);
 
     bool subsystemStarted_ = false;
     SDL_AudioDeviceID device_ = 0;
-    std::unique_ptr<MixingSoundKit> kit_;
+    std::unique_ptr<MixingSoundKit> mixer_;  // only while a device plays what it mixes
+    SilentSoundKit silent_;
 };
 
 }  // namespace numora
