@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace numora {
 
@@ -72,6 +73,13 @@ public:
     virtual void shutdown() = 0;
 };
 
+// A place on the screen the child may click to answer a problem, and whether it is the right answer.
+struct AnswerTarget {
+    int16_t x = 0;
+    int16_t y = 0;
+    bool right = false;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -118,6 +126,11 @@ public:
 
     // A scene has begun: nothing on the real machine; the simulator logs it and scripts wait for it.
     virtual void sceneEntered(std::string_view name, int number = -1) = 0;
+    // The child may choose now among these targets; a new list replaces the last one of the same
+    // problem. Nothing on the real machine; the simulator's autoplay answers through them.
+    virtual void answersOpen(const std::vector<AnswerTarget>& targets) = 0;
+    // The problem is over or the area was left: nothing to choose until answers open again.
+    virtual void answersClosed() = 0;
     // Something worth a line in the simulator's event log ("effect 3", "song-start"); nothing on the
     // real machine.
     virtual void traceEvent(std::string_view event) = 0;

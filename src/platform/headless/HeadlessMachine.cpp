@@ -46,7 +46,7 @@ void writeWav(const std::filesystem::path& file, const std::vector<int16_t>& sam
 
 HeadlessMachine::HeadlessMachine(SimulationOptions options)
     : CommonMachine(options.directory), options_(std::move(options)),
-      soundKit_(options_.card, SampleRate) {
+      soundKit_(options_.card, SampleRate), autoplay_(options_.autoplay, options_.seed) {
     mousePresent_ = options_.mouse;
     std::stable_sort(options_.snaps.begin(), options_.snaps.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -71,6 +71,7 @@ void HeadlessMachine::sceneEntered(std::string_view name, int number) {
     std::string line = "scene " + std::string(name);
     if (number >= 0) line += " " + std::to_string(number);
     log(line);
+    autoplay_.sceneEntered(name, now_);
     if (nextLine_ < options_.script.size()) {
         const ScriptLine& wait = options_.script[nextLine_];
         if (wait.waitScene && *wait.waitScene == name && (!wait.waitNumber || *wait.waitNumber == number)) {
@@ -126,6 +127,7 @@ void HeadlessMachine::step() {
         apply(pending_.begin()->second);
         pending_.erase(pending_.begin());
     }
+    for (const ScriptAction& action : autoplay_.actionsDue(now_)) apply(action);
     while (nextSnap_ < options_.snaps.size() && options_.snaps[nextSnap_].first <= now_)
         writeSnap(options_.snaps[nextSnap_++].second);
     if (options_.wavFile) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/common/CommonMachine.h"
+#include "platform/headless/Autoplay.h"
 #include "platform/headless/Script.h"
 #include "platform/soundkit/MixingSoundKit.h"
 
@@ -26,7 +27,7 @@ struct SimulationOptions {
     uint64_t startOfDayMs = 9ull * 60 * 60 * 1000;
     std::vector<std::pair<uint64_t, std::filesystem::path>> snaps;
     std::optional<std::filesystem::path> logFile;
-    std::string autoplay = "none";
+    AutoplayMode autoplay = AutoplayMode::None;
     uint32_t seed = 1;
     SoundKit::Card card = SoundKit::Card::SoundBlaster;
     bool mouse = true;
@@ -50,6 +51,8 @@ public:
     SoundKit& soundKit() override { return soundKit_; }
     void sceneEntered(std::string_view name, int number) override;
     void traceEvent(std::string_view event) override;
+    void answersOpen(const std::vector<AnswerTarget>& targets) override { autoplay_.answersOpen(targets, now_); }
+    void answersClosed() override { autoplay_.answersClosed(); }
 
     // Virtual milliseconds since the start of the run.
     uint64_t now() const { return now_; }
@@ -91,6 +94,7 @@ private:
     bool lineDueKnown_ = false;
     uint64_t lineDue_ = 0;
     std::multimap<uint64_t, ScriptAction> pending_;
+    Autoplay autoplay_;
 
     std::size_t nextSnap_ = 0;
     std::ofstream logStream_;

@@ -74,10 +74,11 @@ SimulatorCommandLine parseSimulatorCommandLine(const std::vector<std::string>& a
         } else if (argument == "--log") {
             options.logFile = value();
         } else if (argument == "--autoplay") {
-            const std::string& mode = value();
-            if (mode != "none" && mode != "right" && mode != "wrong-first" && mode != "monkey")
-                throw std::invalid_argument("--autoplay is none, right, wrong-first or monkey, not \"" + mode + "\"");
-            options.autoplay = mode;
+            const std::string& name = value();
+            std::optional<AutoplayMode> mode = autoplayModeNamed(name);
+            if (!mode)
+                throw std::invalid_argument("--autoplay is none, right, wrong-first or monkey, not \"" + name + "\"");
+            options.autoplay = *mode;
         } else if (argument == "--seed") {
             options.seed = static_cast<uint32_t>(parseMilliseconds(value(), argument));
         } else if (argument == "--card") {

@@ -1,0 +1,59 @@
+#pragma once
+// The simulator's autoplay: it plays the areas as a child would, one action about every 700 ms.
+// The areas say when the child may choose and where the choices are (answersOpen, answersClosed);
+// autoplay clicks the right one at once, or every wrong one first, or moves, clicks and types at
+// random. It also dismisses an instructions box with a click, and leaves everything else (menus,
+// name entry, pages) to the script.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/headless/Script.h"
+
+namespace numora {
+
+enum class AutoplayMode { None, Right, WrongFirst, Monkey };
+
+// The mode of a --autoplay value: none, right, wrong-first or monkey.
+std::optional<AutoplayMode> autoplayModeNamed(std::string_view name);
+
+class Autoplay {
+public:
+    static constexpr uint64_t ActionMs = 700;
+    static constexpr uint64_t ClickMs = 60;  // from press to release
+
+    Autoplay(AutoplayMode mode, uint32_t seed) : mode_(mode), random_(seed) {}
+
+    void answersOpen(const std::vector<AnswerTarget>& targets, uint64_t now);
+    void answersClosed();
+    void sceneEntered(std::string_view name, uint64_t now);
+    // The input autoplay gives by the virtual time now, in the order it is to be applied.
+    std::vector<ScriptAction> actionsDue(uint64_t now);
+
+private:
+    void act(uint64_t now);
+    void answer(uint64_t now);
+    void fidget(uint64_t now);
+    void click(uint64_t now);
+    void moveTo(uint64_t now, int x, int y);
+    int randomBelow(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+
+    AutoplayMode mode_;
+    std::mt19937 random_;
+    std::vector<AnswerTarget> targets_;
+    bool open_ = false;
+    bool answered_ = false;  // the open targets have had their click
+    bool instructionsWaiting_ = false;
+    uint64_t nextActionAt_ = 0;
+    std::set<std::pair<int, int>> triedWrong_;  // wrong targets clicked in this problem
+    std::multimap<uint64_t, ScriptAction> pending_;
+};
+
+}  // namespace numora
