@@ -2,6 +2,7 @@
 // outside its block, and numbers as text.
 #include <gtest/gtest.h>
 
+#include "Formats.h"
 #include "GraphicsTestImages.h"
 #include "SimulatorFixture.h"
 #include "graphics/Text.h"
@@ -110,6 +111,19 @@ TEST(ProgramFonts, TheLargeAndSmallRoutinesUseTheirOwnFontsAndRules) {
     drawSmallText(bench.program, 0, 1, "A", display, false);
     EXPECT_EQ(display[6], 1);
     EXPECT_EQ(display[320 + 3], 5);
+}
+
+TEST(FontBlockEncoder, TextInACompiledFontAdvancesByTheGlyphsImageWidths) {
+    assets::IndexedImage wide(5, 3, 4), narrow(2, 3, 6);
+    narrow.at(1, 0) = assets::IndexedImage::Transparent;  // a hole does not change the glyph's width
+    const assets::Bytes font = assets::encodeFontBlock({{'W', wide}, {'i', narrow}}, "font");
+    EXPECT_EQ(fontTextWidth(font, LargeFontAdvance, "Wi W"), 5 + 2 + 8 + 5);
+    EXPECT_EQ(fontTextWidth(font, SmallFontAdvance, "Wi W"), 4 + 1 + 5 + 4);
+    GuardedSurface canvas;
+    drawFontText(font, LargeFontAdvance, 10, 20, "Wi W", canvas.surface(), false);
+    EXPECT_EQ(canvas.changedColumns(20), (std::vector<int>{10, 11, 12, 13, 14, 15, 25, 26, 27, 28, 29}));
+    EXPECT_EQ(canvas.at(16, 20), 0) << "the hole";
+    EXPECT_EQ(canvas.at(16, 21), 6);
 }
 
 TEST(IntegerToText, DecimalWithoutLeadingBlanksOrZeros) {
