@@ -9,6 +9,7 @@
 
 #include "SimulatorFixture.h"
 #include "graphics/Display.h"
+#include "graphics/Screens.h"
 #include "input/Clock.h"
 #include "resources/ResidentBlocks.h"
 #include "rewards/CoinTally.h"
@@ -430,6 +431,38 @@ TEST_F(CoinTallyShow, AClickOnTheLastScreenEndsItsWait) {
     });
     ASSERT_TRUE(clicked);
     EXPECT_LT(run.endMs - run.at("effect 5"), 2300u);
+}
+
+// With the data files the asset compiler makes: every badge and starfish lands in its place on the
+// rank screen, and the treasure animation leaves the bottom of the screen as it found it.
+TEST(CoinTallyWithTheRealData, BadgesAndStarfishLandInTheirPlaces) {
+    const std::filesystem::path data = std::filesystem::path(NUMORA_BINARY_DIR) / "data";
+    if (!std::filesystem::exists(data / "QIL.DAT")) GTEST_SKIP() << "no data files in " << data;
+    SimulationOptions options;
+    options.directory = data;
+    Bench bench(options);
+    Program& program = bench.program;
+    enterGraphicsMode(program);
+    blackPalette(program);
+    loadResidentBlocks(program);
+    program.progress.coinsEarnedTotal = 375;
+    runCoinTally(program, 1, 10);
+    std::vector<uint8_t> shown(bench.machine.graphicsMemory().begin(), bench.machine.graphicsMemory().end());
+
+    Block bare = allocateOrStop(program, BackgroundPictureSize);
+    loadScreen(program, 18, bare);
+    auto changedIn = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (shown[y * ScreenWidth + x] != bare.data()[4 + y * ScreenWidth + x]) return true;
+        return false;
+    };
+    for (int badge = 1; badge <= BadgeCount; ++badge) {
+        ScreenPoint at = badgePosition(badge);
+        EXPECT_TRUE(changedIn(at.x, at.y, at.x + 49, at.y + 37)) << "badge " << badge;
+    }
+    for (const ScreenPoint& at : StarfishPositions) EXPECT_TRUE(changedIn(at.x, at.y, at.x + 15, at.y + 15));
+    EXPECT_FALSE(changedIn(0, 140, ScreenWidth - 1, ScreenHeight - 1)) << "the treasure chest is cleared";
 }
 
 }  // namespace
