@@ -57,12 +57,13 @@ TEST(CoinTallyRules, TenCoinsStandSevenInTheFirstPileAndThreeInTheSecond) {
 
 TEST(CoinTallyRules, FireworksFramesLightEachEntryInTurnAndFadeItOut) {
     const FireworksFrame& seventh = FireworksFrameTable[6];
-    EXPECT_EQ(seventh[224 - FireworksFirstEntry], (Rgb{0, 0, 0}));
-    EXPECT_EQ(seventh[225 - FireworksFirstEntry], (Rgb{11, 5, 5}));
-    EXPECT_EQ(seventh[230 - FireworksFirstEntry], (Rgb{32, 32, 16}));
-    EXPECT_EQ(seventh[236 - FireworksFirstEntry], (Rgb{63, 32, 63}));
+    EXPECT_EQ(seventh[224 - FireworksFirstEntry], (FireworksColour{0, 0, 0}));
+    EXPECT_EQ(seventh[225 - FireworksFirstEntry], (FireworksColour{11, 5, 5}));
+    EXPECT_EQ(seventh[230 - FireworksFirstEntry], (FireworksColour{32, 32, 16}));
+    EXPECT_EQ(seventh[236 - FireworksFirstEntry], (FireworksColour{63, 32, 63}));
     for (int frame : {1, 16})
-        for (const Rgb& colour : FireworksFrameTable[frame - 1]) EXPECT_EQ(colour, (Rgb{0, 0, 0})) << "frame " << frame;
+        for (const FireworksColour& colour : FireworksFrameTable[frame - 1])
+            EXPECT_EQ(colour, (FireworksColour{0, 0, 0})) << "frame " << frame;
     // Entry 229, the last of group A, lights at frame 7 and is black again from frame 12.
     for (int frame = 1; frame <= FireworksFrameCount; ++frame)
         EXPECT_EQ(FireworksFrameTable[frame - 1][5][0] != 0, frame >= 7 && frame <= 11) << "frame " << frame;
@@ -373,12 +374,12 @@ TEST_F(CoinTallyShow, RankTitleBadgesAndStarfishFollowTheTotal) {
         TallyRun run = runTally(1, 10, c.total);
         EXPECT_EQ(textOnRow(run.finalDisplay, 36), "Your rank is: " + c.title + "!") << c.total;
         for (int badge = 1; badge <= 8; ++badge) {
-            ScreenPoint at = badgePosition(badge);
+            RankScreenPlace at = badgePosition(badge);
             bool shown = run.finalDisplay[(at.y + 5) * ScreenWidth + at.x + 5] == BadgeColour + badge;
             EXPECT_EQ(shown, badge <= c.badges) << "total " << c.total << " badge " << badge;
         }
         for (int s = 1; s <= 8; ++s) {
-            ScreenPoint at = StarfishPositions[s - 1];
+            RankScreenPlace at = StarfishPositions[s - 1];
             bool shown = run.finalDisplay[at.y * ScreenWidth + at.x] == StarfishColour;
             EXPECT_EQ(shown, s <= c.starfish) << "total " << c.total << " starfish " << s;
         }
@@ -458,10 +459,10 @@ TEST(CoinTallyWithTheRealData, BadgesAndStarfishLandInTheirPlaces) {
         return false;
     };
     for (int badge = 1; badge <= BadgeCount; ++badge) {
-        ScreenPoint at = badgePosition(badge);
+        RankScreenPlace at = badgePosition(badge);
         EXPECT_TRUE(changedIn(at.x, at.y, at.x + 49, at.y + 37)) << "badge " << badge;
     }
-    for (const ScreenPoint& at : StarfishPositions) EXPECT_TRUE(changedIn(at.x, at.y, at.x + 15, at.y + 15));
+    for (const RankScreenPlace& at : StarfishPositions) EXPECT_TRUE(changedIn(at.x, at.y, at.x + 15, at.y + 15));
     EXPECT_FALSE(changedIn(0, 140, ScreenWidth - 1, ScreenHeight - 1)) << "the treasure chest is cleared";
 }
 

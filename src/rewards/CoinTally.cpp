@@ -34,7 +34,7 @@ uint8_t coinRank(uint16_t coinsEarnedTotal) {
 
 std::string_view rankTitle(uint8_t rank) { return RankTitles[std::clamp<std::size_t>(rank, 1, RankTitles.size()) - 1]; }
 
-ScreenPoint badgePosition(int badge) {
+RankScreenPlace badgePosition(int badge) {
     return {static_cast<int16_t>(41 + 52 * ((badge - 1) % 4)), static_cast<int16_t>(badge <= 4 ? 54 : 94)};
 }
 
@@ -286,7 +286,7 @@ private:
         for (int badge = 1; badge <= BadgeCount; ++badge) {
             rankFile_->read(image.bytes());
             if (rank < badge) continue;
-            ScreenPoint at = badgePosition(badge);
+            RankScreenPlace at = badgePosition(badge);
             putPicture(at.x, at.y, image.bytes(), display);
             playEffect(program_, BadgeEffect);
             pause(BadgeMs);

@@ -29,11 +29,11 @@ inline constexpr int FireworksEntryCount = 18;
 inline constexpr int FireworksFrameCount = 16;
 inline constexpr int FireworksGroupSize = 6;
 
-using Rgb = std::array<uint8_t, 3>;
+using FireworksColour = std::array<uint8_t, 3>;
 struct FireworksGroup {
     uint8_t startFrame;  // the frame at which the group's first entry lights
     uint8_t stepCount;
-    std::array<Rgb, 5> steps;  // the lit colour, then its fading steps
+    std::array<FireworksColour, 5> steps;  // the lit colour, then its fading steps
 };
 inline constexpr std::array<FireworksGroup, 3> FireworksGroups = {{
     {2, 5, {{{63, 32, 32}, {50, 25, 25}, {37, 18, 18}, {24, 12, 12}, {11, 5, 5}}}},
@@ -41,7 +41,7 @@ inline constexpr std::array<FireworksGroup, 3> FireworksGroups = {{
     {7, 4, {{{63, 32, 63}, {48, 24, 48}, {32, 16, 32}, {16, 8, 16}}}},
 }};
 
-using FireworksFrame = std::array<Rgb, FireworksEntryCount>;
+using FireworksFrame = std::array<FireworksColour, FireworksEntryCount>;
 using FireworksFrames = std::array<FireworksFrame, FireworksFrameCount>;
 
 // Frame f (1-based, stored at f − 1): entry k of a group shows step f − start − k while that step
@@ -70,13 +70,13 @@ std::string_view rankTitle(uint8_t rank);
 
 // Eight badges, one for each of the first eight ranks, in two rows of four.
 inline constexpr int BadgeCount = 8;
-struct ScreenPoint {
+struct RankScreenPlace {
     int16_t x;
     int16_t y;
 };
-ScreenPoint badgePosition(int badge);
+RankScreenPlace badgePosition(int badge);
 // A bonus starfish for each rank above the eighth: one for each further 25 coins from 200 on.
-inline constexpr std::array<ScreenPoint, 8> StarfishPositions = {{
+inline constexpr std::array<RankScreenPlace, 8> StarfishPositions = {{
     {244, 54}, {244, 73}, {244, 93}, {244, 110}, {265, 54}, {265, 73}, {265, 93}, {265, 110}
 }};
 
