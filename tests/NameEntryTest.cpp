@@ -58,16 +58,20 @@ TEST(NameEntry, IsAskedBeforeEveryAreaWhileTheNameIsTheMascots) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
     writeSettings(dir);
+    // Waves: its instructions take the first Esc of the first visit; Esc then leaves the area.
     std::string script = "wait title\n+100 key a\nwait menu\n+100 click 150 40\nwait name\n+100 key esc\n"
+                         "wait instructions 1\n+100 key esc\n+100 key esc\n"
                          "wait menu\n+300 click 150 40\nwait name\n+100 text Pemby\n+50 key enter\n"
+                         "wait area 1\n+100 key esc\n"
                          "wait menu\n+300 click 150 40\nwait name\n+100 text Lu\n+50 key enter\n"
-                         "wait menu\n+300 click 150 40\nwait menu\n+300 key esc\n";
+                         "wait area 1\n+100 key esc\n"
+                         "wait menu\n+300 click 150 40\nwait area 1\n+100 key esc\nwait menu\n+300 key esc\n";
     SimulationRun run = simulate(dir, script, {"X"}, 120000);
     EXPECT_EQ(run.result.exitStatus, 0);
     int asked = 0, visits = 0;
     for (const std::string& event : run.events) {
         asked += event.ends_with(" scene name");
-        visits += event.ends_with(" unbuilt waves");
+        visits += event.ends_with(" scene area 1");
     }
     EXPECT_EQ(asked, 3) << "Esc and the mascot's own name ask again; a new name does not";
     EXPECT_EQ(visits, 4);
