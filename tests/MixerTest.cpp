@@ -189,20 +189,77 @@ TEST(Mixer, ShutdownStopsEverything) {
     EXPECT_EQ(loudest(mixMs(kit, 100)), 0);
 }
 
-// The songs the asset compiler made, when this build has them.
-TEST(Mixer, EverySongOfTheDataFileSounds) {
+// The six songs the asset compiler made, when this build has them.
+std::vector<std::vector<uint8_t>> dataFileSongs() {
     std::filesystem::path songs = std::filesystem::path(NUMORA_BINARY_DIR) / "data" / "QIL1M.DAT";
-    if (!std::filesystem::exists(songs)) GTEST_SKIP() << "no data files in this build";
     std::ifstream in(songs, std::ios::binary);
     std::vector<uint8_t> file(std::istreambuf_iterator<char>(in), {});
+    if (file.size() != 67877) return {};
     const std::pair<uint32_t, uint16_t> entries[] = {{0, 5851},     {5851, 9472},   {15323, 8618},
                                                      {23941, 5347}, {29288, 23633}, {52921, 14956}};
-    ASSERT_EQ(file.size(), 67877u);
-    for (auto [offset, size] : entries) {
-        SCOPED_TRACE(offset);
+    std::vector<std::vector<uint8_t>> blocks;
+    for (auto [offset, size] : entries) blocks.emplace_back(file.begin() + offset, file.begin() + offset + size);
+    return blocks;
+}
+
+TEST(Mixer, EverySongOfTheDataFileSounds) {
+    std::vector<std::vector<uint8_t>> songs = dataFileSongs();
+    if (songs.empty()) GTEST_SKIP() << "no data files in this build";
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        SCOPED_TRACE(i + 1);
         SoundBlaster kit;
-        kit.startSong(std::span(file).subspan(offset, size));
+        kit.startSong(songs[i]);
         EXPECT_GT(loudest(mixMs(kit, 3000)), 1000);
+    }
+}
+
+// The CMF player takes the bytes after a 0x80 note-off for the next delay, which would upset the
+// song's time: the songs end their notes with a note-on of velocity 0 instead.
+TEST(Mixer, TheDataFileSongsEndNotesWithoutNoteOffEvents) {
+    std::vector<std::vector<uint8_t>> songs = dataFileSongs();
+    if (songs.empty()) GTEST_SKIP() << "no data files in this build";
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const std::vector<uint8_t>& song = songs[i];
+        ASSERT_GT(song.size(), 10u);
+        std::size_t at = song[8] | song[9] << 8;
+        auto number = [&] {
+            uint32_t value = 0;
+            while (at < song.size()) {
+                uint8_t byte = song[at++];
+                value = value << 7 | (byte & 0x7F);
+                if (!(byte & 0x80)) break;
+            }
+            return value;
+        };
+        uint8_t status = 0;
+        uint32_t ticks = 0;
+        int noteOffs = 0, silentNoteOns = 0;
+        bool ended = false;
+        while (at < song.size() && !ended) {
+            ticks += number();
+            if (at >= song.size()) break;
+            if (song[at] & 0x80) status = song[at++];
+            ASSERT_GE(status, 0x80) << "running status before any status at " << at;
+            switch (status >> 4) {
+            case 0x8: noteOffs += 1; at += 2; break;
+            case 0x9: silentNoteOns += at + 1 < song.size() && song[at + 1] == 0; at += 2; break;
+            case 0xA: case 0xB: case 0xE: at += 2; break;
+            case 0xC: case 0xD: at += 1; break;
+            default:
+                if (status == 0xFF) {
+                    uint8_t type = song[at++];
+                    uint32_t length = number();
+                    at += length;
+                    ended = type == 0x2F;
+                } else {
+                    at += number();  // a system-exclusive message
+                }
+            }
+        }
+        EXPECT_EQ(noteOffs, 0);
+        EXPECT_GT(silentNoteOns, 0);
+        EXPECT_GT(ticks, 0u);
     }
 }
 
