@@ -11,8 +11,6 @@
 namespace numora {
 
 namespace {
-constexpr uint8_t FadeSteps = 15;
-constexpr uint8_t FadeDelayMs = 10;
 constexpr uint8_t InstructionsIdleLimit = 10;
 constexpr uint8_t CoinEffect = 1;
 constexpr uint16_t SparkleFrames = 13;

@@ -17,6 +17,10 @@ using Palette = std::array<uint8_t, 768>;
 // A 320x200 plane of palette indices, 320 bytes a row.
 using Surface = std::span<uint8_t, ScreenBytes>;
 
+// Every screen opens and closes with a fade of 15 steps, 10 ms apart.
+inline constexpr uint8_t FadeSteps = 15;
+inline constexpr uint8_t FadeDelayMs = 10;
+
 inline constexpr uint16_t WorkSurfaceSize = 64000;
 inline constexpr uint16_t BackgroundPictureSize = 64006;
 

@@ -5,6 +5,7 @@
 #include "graphics/Text.h"
 #include "input/Clock.h"
 #include "input/Mouse.h"
+#include "input/Keys.h"
 #include "shell/Program.h"
 #include "sound/Sound.h"
 
@@ -12,10 +13,6 @@ namespace numora {
 
 namespace {
 
-constexpr uint8_t KeyEsc = 27;
-constexpr uint8_t KeySpace = 32;
-constexpr uint8_t ScanAltX = 45;
-constexpr uint8_t ScanAltQ = 16;
 constexpr uint8_t LoudestVolume = 15;
 
 constexpr int16_t PauseTop = 70;
@@ -65,7 +62,7 @@ void pollPlayKeys(Program& program) {
     switch (key) {
     case KeyEsc: program.nextAction = ActionToMenu; break;
     case KeySpace: pauseGame(program); break;
-    case 0: {
+    case KeyExtended: {
         uint8_t scanCode = program.machine.readKey();
         if (scanCode == ScanAltX || scanCode == ScanAltQ) program.nextAction = ActionQuit;
         break;

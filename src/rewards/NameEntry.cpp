@@ -6,6 +6,7 @@
 #include "graphics/Pictures.h"
 #include "graphics/Text.h"
 #include "input/Clock.h"
+#include "input/Keys.h"
 #include "shell/Program.h"
 #include "shell/Sections.h"
 
@@ -21,9 +22,6 @@ constexpr int16_t FieldX = 190;
 constexpr int16_t TextY = 83;
 constexpr int16_t CursorY = 90;
 constexpr int16_t BlinkMs = 100;
-constexpr uint8_t KeyBackspace = 8;
-constexpr uint8_t KeyEnter = 13;
-constexpr uint8_t KeyEsc = 27;
 
 bool isLetter(uint8_t key) { return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z'); }
 
@@ -60,7 +58,7 @@ void askPlayerName(Program& program, std::string& name) {
             waitUnlessKey(program);
         } while (!program.machine.keyWaiting());
         key = program.machine.readKey();
-        if (key == 0) {
+        if (key == KeyExtended) {
             program.machine.readKey();  // an extended key, read whole and ignored
         } else if ((isLetter(key) || key == '-') && name.size() < NameEntryLimit) {
             name.push_back(shaped(key, name.empty()));

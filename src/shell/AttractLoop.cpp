@@ -19,8 +19,6 @@ namespace {
 constexpr uint8_t TitleScreen = 6;
 constexpr uint8_t TitleIdleLimit = 6;
 constexpr uint8_t CardIdleLimit = 6;
-constexpr uint8_t FadeSteps = 15;
-constexpr uint8_t FadeDelayMs = 10;
 
 struct Demonstration {
     uint16_t demoViewOffset;

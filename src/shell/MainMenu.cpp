@@ -8,6 +8,7 @@
 #include "graphics/Screens.h"
 #include "input/Clock.h"
 #include "input/Mouse.h"
+#include "input/Keys.h"
 #include "shell/Program.h"
 #include "shell/Sections.h"
 #include "sound/Sound.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr uint8_t MenuScreen = 7;
 constexpr uint8_t MenuIdleLimit = 30;
-constexpr uint8_t KeyEsc = 27;
 constexpr uint8_t ClickEffect = 3;
 constexpr int PointerWidth = 20;
 constexpr int PointerHeight = 19;
@@ -83,7 +83,7 @@ void runMainMenu(Program& program, uint8_t& choice) {
     program.workSurfaceBlock = allocateOrStop(program, WorkSurfaceSize);
     putPicture(0, 0, program.backgroundPicture.bytes(), displaySurface(program));
     restoreBackground(program);
-    fadeIn(program, program.screenPalette, 15, 10);
+    fadeIn(program, program.screenPalette, FadeSteps, FadeDelayMs);
 
     choice = ChoiceNone;
     program.idle.limit = MenuIdleLimit;
@@ -100,7 +100,7 @@ void runMainMenu(Program& program, uint8_t& choice) {
     playEffect(program, ClickEffect);
     flushKeyboard(program);
     waitMouseRelease(program);
-    fadeOut(program, program.screenPalette, 15, 10);
+    fadeOut(program, program.screenPalette, FadeSteps, FadeDelayMs);
     freeSceneSurfaces(program);
 }
 

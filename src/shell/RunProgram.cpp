@@ -20,8 +20,6 @@ namespace numora {
 namespace {
 constexpr uint8_t OpeningScreen = 11;
 constexpr uint8_t OpeningIdleLimit = 5;
-constexpr uint8_t FadeSteps = 15;
-constexpr uint8_t FadeDelayMs = 10;
 
 void runSection(Program& program, uint8_t choice) {
     switch (choice) {
