@@ -21,6 +21,8 @@ constexpr uint32_t VoiceClipOffsets[] = {21860, 24969, 41322, 51729, 84002, 9863
                                          98802, 101035, 129068, 141401, 155384};
 constexpr uint32_t WordOffsets[] = {0, 8073, 14506, 20339, 26372, 31045, 37098,
                                     43731, 50614, 56797, 64980, 69591, 78924, 86857};
+// Clip 9 has room for a hundred samples only.
+constexpr uint32_t ShortClipOffset = 98635;
 constexpr int FramesPerMs = HeadlessMachine::SampleRate / 1000;
 
 void patchFile(const TempDirectory& dir, const std::string& name, uint32_t offset, const std::vector<uint8_t>& bytes) {
@@ -35,15 +37,18 @@ std::vector<uint8_t> toneClip() { return VocBuilder().sound(156, sineSamples(100
 // The thirteen data files with a song in every song slot and a tone in every clip and word slot.
 void writeSoundDataFiles(const TempDirectory& dir) {
     writeBlankDataFiles(dir);
-    for (uint32_t offset : SongOffsets) patchFile(dir, "QIL1M.DAT", offset, makeCmf({{0, 48, 60}}, 96));
-    for (uint32_t offset : EffectOffsets) patchFile(dir, "QIL1V.DAT", offset, toneClip());
-    for (uint32_t offset : VoiceClipOffsets) {
-        // Clip 9 has room for a hundred samples only.
-        std::vector<uint8_t> clip =
-            offset == 98635 ? VocBuilder().sound(156, sineSamples(100, 50.0)).bytes() : toneClip();
-        patchFile(dir, "QIL1V.DAT", offset, clip);
-    }
-    for (uint32_t offset : WordOffsets) patchFile(dir, "QIL1W.DAT", offset, toneClip());
+    auto fill = [&](const std::string& name, const auto& offsets, const std::vector<uint8_t>& block) {
+        std::vector<uint8_t> file = dir.readFile(name);
+        for (uint32_t offset : offsets) std::copy(block.begin(), block.end(), file.begin() + offset);
+        dir.writeFile(name, file);
+    };
+    fill("QIL1M.DAT", SongOffsets, makeCmf({{0, 48, 60}}, 96));
+    fill("QIL1W.DAT", WordOffsets, toneClip());
+    std::vector<uint32_t> clips(std::begin(EffectOffsets), std::end(EffectOffsets));
+    clips.insert(clips.end(), std::begin(VoiceClipOffsets), std::end(VoiceClipOffsets));
+    std::erase(clips, ShortClipOffset);
+    fill("QIL1V.DAT", clips, toneClip());
+    fill("QIL1V.DAT", std::vector<uint32_t>{ShortClipOffset}, VocBuilder().sound(156, sineSamples(100, 50.0)).bytes());
 }
 
 struct Event {
