@@ -9,7 +9,7 @@
 
 namespace numora::testing {
 
-inline void putLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+inline void putLittleEndian(std::vector<uint8_t>& out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
