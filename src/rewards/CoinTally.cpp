@@ -42,8 +42,6 @@ namespace {
 
 constexpr uint8_t TallyScreen = 12;
 constexpr uint8_t RankScreen = 18;
-constexpr uint8_t FadeSteps = 15;
-constexpr uint8_t FadeDelayMs = 10;
 constexpr uint8_t FinalWaitSeconds = 30;
 
 // Text positions of the first screen.
