@@ -96,6 +96,11 @@ TEST(Mixer, OnlyBlocksThePlayerCanReadAreSung) {
         block[9] = static_cast<uint8_t>(offset >> 8);
         return block;
     };
+    auto withMusic = [&](const std::vector<uint8_t>& music) {
+        std::vector<uint8_t> block(song.begin(), song.begin() + (song[8] | song[9] << 8));
+        block.insert(block.end(), music.begin(), music.end());
+        return block;
+    };
     struct Case {
         const char* name;
         std::vector<uint8_t> block;
@@ -108,6 +113,9 @@ TEST(Mixer, OnlyBlocksThePlayerCanReadAreSung) {
         {"an unknown version", withVersion(0x0200), false},
         {"music beyond the block", withMusicAt(0xFFF0), false},
         {"only the header's start", std::vector<uint8_t>(song.begin(), song.begin() + 20), false},
+        {"music without time", withMusic({0x00, 0xC0, 0x00, 0x00, 0x90, 60, 127, 0x00, 0xFF, 0x2F, 0x00}), false},
+        {"music cut inside an event", withMusic({0x00, 0x90, 60, 127, 0x60, 0x90}), false},
+        {"music with time and no end mark", withMusic({0x00, 0xC0, 0x00, 0x00, 0x90, 60, 127, 0x60, 0x90, 60, 0}), true},
         {"nothing", {}, false},
     };
     for (const Case& c : cases) {

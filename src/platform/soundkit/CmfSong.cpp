@@ -32,6 +32,53 @@ private:
     std::vector<uint8_t> block_;
 };
 
+// Ticks from the music's first event to its end, or 0 when an event runs past the block. The player
+// reads events until a delay comes, round and round the song, so a song without time would hold it
+// for ever.
+uint64_t musicTicks(std::span<const uint8_t> music) {
+    std::size_t at = 0;
+    bool overrun = false;
+    auto take = [&]() -> uint8_t {
+        if (at < music.size()) return music[at++];
+        overrun = true;
+        return 0;
+    };
+    auto number = [&] {
+        uint64_t value = 0;
+        for (int bytes = 0; bytes < 4; ++bytes) {
+            uint8_t byte = take();
+            value = value << 7 | (byte & 0x7F);
+            if (!(byte & 0x80)) break;
+        }
+        return value;
+    };
+    auto skip = [&](uint64_t count) {
+        if (count > music.size() - at) overrun = true;
+        at += std::min<uint64_t>(count, music.size() - at);
+    };
+    uint64_t ticks = 0;
+    uint8_t status = 0;
+    while (at < music.size() && !overrun) {
+        ticks += number();
+        if (at < music.size() && (music[at] & 0x80)) status = take();
+        switch (status >> 4) {
+        case 0x8: case 0x9: case 0xA: case 0xB: case 0xE: skip(2); break;
+        case 0xC: case 0xD: skip(1); break;
+        case 0xF:
+            if (status == 0xFF) {
+                uint8_t type = take();
+                skip(number());
+                if (type == 0x2F) return overrun ? 0 : ticks;
+            } else {
+                skip(number());
+            }
+            break;
+        default: return 0;  // data before any status
+        }
+    }
+    return overrun ? 0 : ticks;
+}
+
 }  // namespace
 
 bool isPlayableCmf(std::span<const uint8_t> cmf) {
@@ -41,8 +88,9 @@ bool isPlayableCmf(std::span<const uint8_t> cmf) {
     if (version == 0x0101 && cmf.size() < HeaderBytesVersion11) return false;
     std::size_t instruments = version == 0x0100 ? cmf[36] : word(cmf, 36);
     unsigned ticksPerSecond = word(cmf, 12);
+    std::size_t music = word(cmf, 8);
     return ticksPerSecond > 0 && word(cmf, 6) + instruments * InstrumentBytes <= cmf.size() &&
-           word(cmf, 8) < cmf.size();
+           music < cmf.size() && musicTicks(cmf.subspan(music)) > 0;
 }
 
 CmfSong::CmfSong(unsigned sampleRate)

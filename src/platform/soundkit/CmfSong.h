@@ -37,7 +37,8 @@ private:
     bool ended_ = false;
 };
 
-// True when the block starts like a CMF file whose header points inside the block.
+// True when the block is a CMF file whose header points inside the block and whose music has time in
+// it and no event cut off by the block's end.
 bool isPlayableCmf(std::span<const uint8_t> cmf);
 
 }  // namespace numora
