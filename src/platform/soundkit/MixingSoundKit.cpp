@@ -13,7 +13,7 @@ constexpr uint8_t LoudestVolume = 15;
 // Gain grows as the volume to this power: even steps of loudness, and the lowest step nearly silent.
 constexpr float VolumeCurvePower = 2.5f;
 // Levels of the three sources at full volume, leaving headroom for all of them at once.
-constexpr float FmLevel = 1.0f / 32768.0f;
+constexpr float FmLevel = 2.0f / 32768.0f;  // the emulated chip sings well below full scale
 constexpr float VoiceLevel = 0.8f;
 constexpr float SpeakerLevel = 0.2f;
 // A volume change glides over a few milliseconds, so the fades' steps do not click.
