@@ -192,10 +192,14 @@ void SdlMachine::presentIfDue() {
 }
 
 void SdlMachine::idlePoll() {
+    // A poll costs about a millisecond, but waking up for every single one would cost more CPU than
+    // the program's whole work: the polls are paid for together, a few milliseconds at a time.
+    if (++pollsSinceRest_ < PollsPerRest) return;
+    pollsSinceRest_ = 0;
     pumpEvents();
     presentIfDue();
 #ifndef NUMORA_BUSY_POLL
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(PollsPerRest));
 #endif
 }
 

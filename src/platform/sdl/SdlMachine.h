@@ -53,6 +53,8 @@ private:
     std::chrono::steady_clock::time_point nextFrame_;
     std::chrono::nanoseconds framePeriod_{16'666'667};
     bool repaintWanted_ = true;
+    static constexpr int PollsPerRest = 4;
+    int pollsSinceRest_ = 0;
     bool echoToTerminal_ = false;
     uint16_t buttons_ = 0;
 };
