@@ -52,6 +52,13 @@ void loadScreen(Program& program, uint8_t n, Block& picture) {
     for (uint8_t& component : program.screenPalette) component >>= 2;  // to the DAC's 6 bits
 }
 
+void showFullScreen(Program& program, uint8_t n) {
+    blackPalette(program);
+    Block picture = allocateOrStop(program, BackgroundPictureSize);
+    loadScreen(program, n, picture);
+    putPicture(0, 0, picture.bytes(), displaySurface(program));
+}
+
 void saveScreenshot(Program& program) {
     Block shot = grabPicture(program, 0, 0, 319, 199);
     CheckedFile file = CheckedFile::create(program, "SCREEN.VGA");

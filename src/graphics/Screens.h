@@ -30,6 +30,9 @@ void loadScreen(Program& program, uint8_t n, Block& picture);
 // Decodes 200 lines of 320 pixels from source byte 128 on. A line stops at its end and the whole
 // decoding at the end of the source; pixels the source does not reach keep their value.
 void unpackScreen(std::span<const uint8_t> source, Surface pixels);
+// Puts screen n on the display under a black palette, ready for a fade-in; screenPalette holds its
+// palette afterwards.
+void showFullScreen(Program& program, uint8_t n);
 // Writes SCREEN.VGA: the display as a Picture block, then screenPalette.
 void saveScreenshot(Program& program);
 

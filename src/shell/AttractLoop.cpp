@@ -86,11 +86,7 @@ void cycleRamp(Program& program) {
 }
 
 void showTitleScreen(Program& program) {
-    blackPalette(program);
-    Block title = allocateOrStop(program, BackgroundPictureSize);
-    loadScreen(program, TitleScreen, title);
-    putPicture(0, 0, title.bytes(), displaySurface(program));
-    title.free();
+    showFullScreen(program, TitleScreen);
     program.machine.sceneEntered("title");
     fadeIn(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
     resetIdleTimer(program);

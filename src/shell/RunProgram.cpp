@@ -93,11 +93,7 @@ void startUp(Program& program) {
 
 void showOpeningScreen(Program& program) {
     program.idle.limit = OpeningIdleLimit;
-    blackPalette(program);
-    Block picture = allocateOrStop(program, BackgroundPictureSize);
-    loadScreen(program, OpeningScreen, picture);
-    putPicture(0, 0, picture.bytes(), displaySurface(program));
-    picture.free();
+    showFullScreen(program, OpeningScreen);
     program.machine.sceneEntered("opening");
     fadeIn(program, program.screenPalette, FadeSteps, FadeDelayMs);
     resetIdleTimer(program);
