@@ -57,6 +57,9 @@ SimulationRun simulate(const TempDirectory& directory, const std::string& script
     run.result = runSimulation(machine, programArguments);
     run.events = machine.events();
     run.console = machine.consoleOutput();
+    run.textAtEnd.assign(machine.textMemory().begin(), machine.textMemory().end());
+    run.cursorColumn = machine.cursorColumn();
+    run.cursorRow = machine.cursorRow();
     return run;
 }
 

@@ -36,36 +36,15 @@ void writeDataWithTextScreens(const TempDirectory& directory) {
     directory.writeFile("QIL.DAT", shellData);
 }
 
-struct TextRun {
-    SimulationResult result;
-    std::vector<std::string> events;
-    std::string console;
-    std::vector<uint8_t> textAtEnd;
-    int cursorColumn;
-    int cursorRow;
-};
-
-TextRun run(const std::string& script, const std::vector<std::string>& arguments, uint64_t untilMs = 120000) {
+// A whole run on data files whose text screens are the recognisable fixtures above.
+SimulationRun run(const std::string& script, const std::vector<std::string>& arguments, uint64_t untilMs = 120000) {
     TempDirectory directory;
     writeDataWithTextScreens(directory);
-    SimulationOptions options;
-    options.directory = directory.path();
-    options.script = parseScript(script);
-    options.untilMs = untilMs;
-    options.echoConsole = false;
-    HeadlessMachine machine(options);
-    TextRun outcome;
-    outcome.result = runSimulation(machine, arguments);
-    outcome.events = machine.events();
-    outcome.console = machine.consoleOutput();
-    outcome.textAtEnd.assign(machine.textMemory().begin(), machine.textMemory().end());
-    outcome.cursorColumn = machine.cursorColumn();
-    outcome.cursorRow = machine.cursorRow();
-    return outcome;
+    return simulate(directory, script, arguments, untilMs);
 }
 
 // The time of the first event that begins with the text, or -1.
-long long eventTime(const TextRun& outcome, const std::string& event) {
+long long eventTime(const SimulationRun& outcome, const std::string& event) {
     for (const std::string& line : outcome.events) {
         std::size_t space = line.find(' ');
         if (line.compare(space + 1, event.size(), event) == 0) return std::stoll(line.substr(0, space));
@@ -78,7 +57,7 @@ const std::string ThroughTheMenu = "wait title\n+100 key a\nwait menu\n+100 key 
 TEST(TextScreens, WithoutParametersTheTitleWaitsAndTheClosingScreenStaysOnTheConsole) {
     for (const std::string& dismiss : {"700 key space\n", "700 click 10 10\n"}) {
         SCOPED_TRACE(dismiss);
-        TextRun outcome = run(dismiss + "wait opening\n+300 key space\n" + ThroughTheMenu, {});
+        SimulationRun outcome = run(dismiss + "wait opening\n+300 key space\n" + ThroughTheMenu, {});
         EXPECT_EQ(outcome.result.exitStatus, 0);
         EXPECT_EQ(eventTime(outcome, "scene title-text"), 0);
         EXPECT_GE(eventTime(outcome, "scene opening"), 700) << "the title waits for the key or click";
@@ -90,7 +69,7 @@ TEST(TextScreens, WithoutParametersTheTitleWaitsAndTheClosingScreenStaysOnTheCon
 }
 
 TEST(TextScreens, TheTitleWaitsForeverForAClickOrAKey) {
-    TextRun outcome = run("", {}, 5000);
+    SimulationRun outcome = run("", {}, 5000);
     EXPECT_TRUE(outcome.result.timeUp);
     EXPECT_EQ(eventTime(outcome, "scene opening"), -1);
     EXPECT_EQ(outcome.textAtEnd, TitleScreen);
@@ -102,7 +81,7 @@ TEST(TextScreens, TheSwitchesPMAndXLeaveBothScreensOut) {
              {"X"}, {"x"}, {"M"}, {"m"}, {"x", "extra"}, {"P"}, {"p"}}) {
         SCOPED_TRACE(arguments.front() + (arguments.size() > 1 ? " ..." : ""));
         const bool previews = arguments.front() == "P" || arguments.front() == "p";
-        TextRun outcome = run(previews ? "" : ThroughTheMenu, arguments);
+        SimulationRun outcome = run(previews ? "" : ThroughTheMenu, arguments);
         EXPECT_EQ(outcome.result.exitStatus, 0);
         EXPECT_EQ(eventTime(outcome, "scene title-text"), -1);
         EXPECT_EQ(eventTime(outcome, "scene closing-text"), -1);
@@ -112,14 +91,14 @@ TEST(TextScreens, TheSwitchesPMAndXLeaveBothScreensOut) {
 }
 
 TEST(TextScreens, AnyOtherParameterShowsBothScreensButNotTheOpeningScreen) {
-    TextRun outcome = run("700 key space\n" + ThroughTheMenu, {"KELMUR"});
+    SimulationRun outcome = run("700 key space\n" + ThroughTheMenu, {"KELMUR"});
     EXPECT_GE(eventTime(outcome, "scene title-text"), 0);
     EXPECT_EQ(eventTime(outcome, "scene opening"), -1);
     EXPECT_EQ(outcome.textAtEnd, ClosingScreen);
 }
 
 TEST(MemoryReportLines, FourExactDecimalLinesWithTheFinishTakenAfterTheRelease) {
-    TextRun outcome = run(ThroughTheMenu, {"M"});
+    SimulationRun outcome = run(ThroughTheMenu, {"M"});
     EXPECT_EQ(outcome.result.exitStatus, 0);
     std::smatch lines;
     ASSERT_TRUE(std::regex_match(outcome.console, lines,
