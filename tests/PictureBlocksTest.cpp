@@ -18,7 +18,7 @@ uint32_t expectedSize(std::string_view file) {
 
 TEST(PictureBlockTables, EntriesLieBackToBackAndFillTheirFiles) {
     uint32_t next = 0;
-    for (const PictureBlockEntry& entry : PictureBlockEntries) {
+    for (const FileBlock& entry : PictureBlockEntries) {
         EXPECT_EQ(entry.offset, next);
         EXPECT_LE(entry.size, 2048u) << "callers load blocks into 2,048 bytes";
         next = entry.offset + entry.size;
@@ -49,7 +49,7 @@ TEST_F(PictureFiles, APictureBlockIsReadFromItsRowsOffsetAndSize) {
     for (uint8_t n : {1, 2, 60}) {
         Block target = block(2048);
         loadPictureBlock(bench.program, n, target);
-        const PictureBlockEntry& entry = PictureBlockEntries[n - 1];
+        const FileBlock& entry = PictureBlockEntries[n - 1];
         EXPECT_TRUE(std::equal(target.data(), target.data() + entry.size, file.begin() + entry.offset)) << "block " << int(n);
         EXPECT_EQ(target.bytes()[entry.size], 0) << "nothing beyond the entry";
     }

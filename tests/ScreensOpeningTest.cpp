@@ -22,7 +22,7 @@ TEST(OpeningScreen, ShowsScreenElevenOfTheCompiledDataInItsOwnPalette) {
     writeSettings(directory);
 
     std::vector<uint8_t> screens = directory.readFile(ScreensFileName);
-    const ScreenEntry& entry = ScreenEntries[11 - 1];
+    const FileBlock& entry = ScreenEntries[11 - 1];
     assets::DecodedScreen expected =
         assets::decodePcx(assets::Bytes(screens.begin() + entry.offset, screens.begin() + entry.offset + entry.size));
     ASSERT_EQ(expected.fault, "");

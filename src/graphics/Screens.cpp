@@ -32,7 +32,7 @@ void unpackScreen(std::span<const uint8_t> source, Surface pixels) {
 
 void loadScreen(Program& program, uint8_t n, Block& picture) {
     if (picture.size() < BackgroundPictureSize) throw std::length_error("loadScreen: picture block too small");
-    const ScreenEntry& entry = ScreenEntries.at(n - 1);
+    const FileBlock& entry = ScreenEntries.at(n - 1);
     Block packed = allocateOrStop(program, entry.size);
     CheckedFile file = CheckedFile::openForReading(program, ScreensFileName);
     file.seek(entry.offset);

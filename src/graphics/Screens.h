@@ -6,19 +6,15 @@
 #include <span>
 
 #include "graphics/Display.h"
+#include "resources/CheckedFile.h"
 #include "resources/Memory.h"
 
 namespace numora {
 
 struct Program;
 
-struct ScreenEntry {
-    uint32_t offset;
-    uint16_t size;
-};
-
 inline constexpr const char* ScreensFileName = "QIL1S.DAT";
-inline constexpr std::array<ScreenEntry, 18> ScreenEntries = {{
+inline constexpr std::array<FileBlock, 18> ScreenEntries = {{
     {0, 1},          {1, 24543},      {24544, 26590},  {51134, 26075},  {77209, 1},      {77210, 47700},
     {124910, 42634}, {167544, 21065}, {188609, 27665}, {216274, 1},     {216275, 18942}, {235217, 19704},
     {254921, 45054}, {299975, 46282}, {346257, 16776}, {363033, 25678}, {388711, 20130}, {408841, 24857},

@@ -14,6 +14,12 @@ namespace numora {
 
 struct Program;
 
+// Where a block lies in a data file, as the program's index tables give it.
+struct FileBlock {
+    uint32_t offset;
+    uint16_t size;
+};
+
 class CheckedFile {
 public:
     static CheckedFile openForReading(Program& program, std::string_view name);

@@ -52,7 +52,7 @@ void writeScaledPicture(std::span<const uint8_t> canvas, int width, int height, 
 }  // namespace
 
 void loadPictureBlock(Program& program, uint8_t n, Block& block) {
-    const PictureBlockEntry& entry = PictureBlockEntries.at(n - 1u);
+    const FileBlock& entry = PictureBlockEntries.at(n - 1u);
     readFileBlock(program, PictureBlocksFileName, entry.offset, receivingPart(block, entry.size));
 }
 

@@ -6,19 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "resources/CheckedFile.h"
 #include "resources/Memory.h"
 
 namespace numora {
 
 struct Program;
 
-struct PictureBlockEntry {
-    uint32_t offset;
-    uint32_t size;
-};
-
 inline constexpr const char* PictureBlocksFileName = "QIL1P.DAT";
-inline constexpr std::array<PictureBlockEntry, 60> PictureBlockEntries = {{
+inline constexpr std::array<FileBlock, 60> PictureBlockEntries = {{
     {0, 596}, {596, 1643}, {2239, 817}, {3056, 1086}, {4142, 1311}, {5453, 1171},
     {6624, 863}, {7487, 1367}, {8854, 913}, {9767, 746}, {10513, 1054}, {11567, 1124},
     {12691, 890}, {13581, 890}, {14471, 912}, {15383, 746}, {16129, 746}, {16875, 1010},

@@ -13,24 +13,19 @@ namespace numora {
 
 namespace {
 
-struct BlockEntry {
-    uint32_t offset;
-    uint16_t size;
-};
-
 constexpr const char* SongsFileName = "QIL1M.DAT";
 constexpr const char* ClipsFileName = "QIL1V.DAT";
 constexpr const char* WordsFileName = "QIL1W.DAT";
 
-constexpr std::array<BlockEntry, 6> SongEntries = {{
+constexpr std::array<FileBlock, 6> SongEntries = {{
     {0, 5851}, {5851, 9472}, {15323, 8618}, {23941, 5347}, {29288, 23633}, {52921, 14956},
 }};
 // Clips 4..14; 1..3 are the resident effects at the start of the same file.
-constexpr std::array<BlockEntry, 11> VoiceClipEntries = {{
+constexpr std::array<FileBlock, 11> VoiceClipEntries = {{
     {21860, 3109}, {24969, 16353}, {41322, 10407}, {51729, 32273}, {84002, 14633}, {98635, 167},
     {98802, 2233}, {101035, 28033}, {129068, 12333}, {141401, 13983}, {155384, 31233},
 }};
-constexpr std::array<BlockEntry, 14> WordEntries = {{
+constexpr std::array<FileBlock, 14> WordEntries = {{
     {0, 8073},     {8073, 6433},  {14506, 5833}, {20339, 6033}, {26372, 4673}, {31045, 6053}, {37098, 6633},
     {43731, 6883}, {50614, 6183}, {56797, 8183}, {64980, 4611}, {69591, 9333}, {78924, 7933}, {86857, 7783},
 }};
@@ -102,7 +97,7 @@ bool isCmfSong(std::span<const uint8_t> song) {
 }
 
 std::span<const uint8_t> songInMusicBuffer(const Program& program) {
-    const BlockEntry& entry = SongEntries.at(program.settings.currentSong - 1);
+    const FileBlock& entry = SongEntries.at(program.settings.currentSong - 1);
     return program.sound.musicBuffer.bytes().first(entry.size);
 }
 
@@ -153,7 +148,7 @@ void loadSong(Program& program, uint8_t song) {
         program.machine.delayMilliseconds(SongFadeOutStepMs);
     }
     stopMusic(program);
-    const BlockEntry& entry = SongEntries.at(song - 1);
+    const FileBlock& entry = SongEntries.at(song - 1);
     readFileBlock(program, SongsFileName, entry.offset, program.sound.musicBuffer.bytes().first(entry.size));
     program.settings.currentSong = song;
 }
@@ -208,7 +203,7 @@ void playEffect(Program& program, uint8_t effect) {
 void loadVoiceClip(Program& program, uint16_t clip) {
     if (!isVoiceClip(clip)) return;
     program.sound.currentVoiceClip = clip;
-    const BlockEntry& entry = VoiceClipEntries[clip - FirstVoiceClip];
+    const FileBlock& entry = VoiceClipEntries[clip - FirstVoiceClip];
     readFileBlock(program, ClipsFileName, entry.offset, program.sound.voiceBuffer.bytes().first(entry.size));
     program.machine.traceEvent("clip " + std::to_string(clip));
 }
@@ -225,7 +220,7 @@ void playWordClip(Program& program, uint8_t word) {
     // Words beyond the table have no clip.
     if (word < 1 || word > WordEntries.size()) return;
     setVoiceMixer(program, std::min<uint8_t>(program.settings.voiceVolume + WordVolumeRaise, LoudestVolume));
-    const BlockEntry& entry = WordEntries[word - 1];
+    const FileBlock& entry = WordEntries[word - 1];
     std::span<uint8_t> clip = program.sound.wordClipBuffer.bytes().first(entry.size);
     readFileBlock(program, WordsFileName, entry.offset, clip);
     program.machine.soundKit().startClip(clip);

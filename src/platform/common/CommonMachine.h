@@ -16,6 +16,10 @@ namespace numora {
 
 using RgbPalette = std::array<uint8_t, 768>;  // 6-bit DAC values, as the program writes them
 
+// PC keyboard scan codes of the letters A..Z, as an Alt combination reports them.
+inline constexpr std::array<uint8_t, 26> LetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                            49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
 class CommonMachine : public Platform {
 public:
     explicit CommonMachine(std::filesystem::path directory);

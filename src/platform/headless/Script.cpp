@@ -5,6 +5,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/common/CommonMachine.h"
+
 namespace numora {
 
 namespace {
@@ -13,10 +15,6 @@ constexpr uint32_t TypingIntervalMs = 30;
 constexpr uint32_t ClickHoldMs = 60;
 constexpr uint8_t LeftButton = 1;
 constexpr uint8_t RightButton = 2;
-
-// PC keyboard scan codes of the letters A..Z, as an Alt combination reports them.
-constexpr std::array<uint8_t, 26> LetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 std::string lower(std::string_view text) {
     std::string result(text);

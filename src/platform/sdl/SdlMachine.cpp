@@ -16,10 +16,6 @@ namespace {
 constexpr int LogicalWidth = 320;
 constexpr int LogicalHeight = 240;  // the 200 rows stretched to the 4:3 shape of a VGA monitor
 
-// Scan codes of the PC keyboard for the letters, as an Alt combination reports them.
-constexpr uint8_t LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                         49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 uint64_t wallClockMillisecondsSinceMidnight() {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
