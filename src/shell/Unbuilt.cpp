@@ -2,7 +2,6 @@
 // log and hands control back the way its finished form ends, so the rest of the program runs around it.
 #include "shell/Sections.h"
 
-#include "input/Clock.h"
 #include "shell/Program.h"
 
 namespace numora {
