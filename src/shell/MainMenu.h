@@ -11,6 +11,8 @@ struct Program;
 void mainMenuStep(Program& program, uint8_t& choice);
 // Puts back the 20 x 19 pixels under the pointer, from the workSurface to the display.
 void restoreUnderPointer(Program& program);
+// Draws the shell's pointer at the mouse on the display and remembers where.
+void drawPointerAtMouse(Program& program);
 // Redraws the shell's pointer at the mouse when the mouse has moved since it was drawn.
 void movePointerIfMoved(Program& program);
 

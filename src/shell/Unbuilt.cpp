@@ -12,11 +12,6 @@ void reportUnbuilt(Program& program, std::string_view section) {
 }
 }  // namespace
 
-void runSeeMeFirst(Program& program) {
-    reportUnbuilt(program, "see-me-first");
-    program.nextAction = ChoiceSeeMeFirst;
-}
-
 void runPreviews(Program& program) { reportUnbuilt(program, "previews"); }
 
 namespace {

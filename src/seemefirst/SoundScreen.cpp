@@ -1,0 +1,177 @@
+// The Sound & Music page: two rows of sixteen buttons for the music and the sound and voice volumes,
+// drawn by the program on a cleared screen, under four lines about the sound card found.
+#include <array>
+#include <string_view>
+
+#include "graphics/Display.h"
+#include "graphics/Pictures.h"
+#include "graphics/Text.h"
+#include "input/Clock.h"
+#include "input/Keys.h"
+#include "input/Mouse.h"
+#include "seemefirst/SeeMeFirst.h"
+#include "shell/MainMenu.h"
+#include "shell/Program.h"
+#include "sound/Sound.h"
+
+namespace numora {
+
+namespace {
+
+constexpr uint8_t ClickEffect = 3;
+constexpr uint8_t SoundIdleLimit = 60;
+constexpr uint8_t LitColour = 55;
+constexpr uint8_t UnlitColour = 0;
+constexpr uint8_t OutlineColour = 77;
+constexpr uint8_t VolumeLevels = 16;
+constexpr int16_t ButtonsLeft = 32;
+constexpr int16_t ButtonWidth = 16;
+constexpr int16_t ButtonsRight = ButtonsLeft + ButtonWidth * VolumeLevels - 1;  // the last click column
+
+struct VolumeRow {
+    int16_t outlineTop;  // the face is the outline's inside; clicks count from its top row to the face's bottom
+    int16_t captionY;
+    int16_t offY;
+    std::string_view caption;
+    constexpr int16_t faceTop() const { return outlineTop + 1; }
+    constexpr int16_t faceBottom() const { return outlineTop + ButtonWidth - 1; }
+};
+constexpr VolumeRow MusicRow{80, 58, 84, "Music Volume"};
+constexpr VolumeRow VoiceRow{120, 98, 124, "Sound & Voice Volume"};
+
+struct Box {
+    int16_t x1, y1, x2, y2;
+    constexpr bool holds(int16_t x, int16_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+constexpr Box ReturnBox{60, 168, 260, 190};
+constexpr int16_t ReturnCaptionY = 170;
+constexpr Box MusicClicks{ButtonsLeft, MusicRow.outlineTop, ButtonsRight, MusicRow.faceBottom()};
+constexpr Box VoiceClicks{ButtonsLeft, VoiceRow.outlineTop, ButtonsRight, VoiceRow.faceBottom()};
+
+constexpr std::array<std::array<std::string_view, 4>, 3> CardExplanations = {{
+    {"Brinwick does not detect the presence", "of a sound card in your system.",
+     "Music will not be available.  PC speaker", "sound effects can be turned on/off below."},
+    {"Brinwick detects the presence of an Adlib", "compatible sound card in your system.",
+     "Music is available without volume control. PC", "speaker sound can be turned on/off below."},
+    {"Brinwick detects a Soundblaster compatible", "sound card in your system.  Use the section",
+     "below to control volume levels.  The leftmost", "button will turn the volume off!"},
+}};
+constexpr int16_t ExplanationTop = 2;
+constexpr int16_t ExplanationSpacing = 10;
+
+int16_t buttonLeft(uint8_t i) { return static_cast<int16_t>(ButtonsLeft + ButtonWidth * i); }
+
+void fillOnWorkSurface(Program& program, const Box& box, uint8_t colour) {
+    Surface work = workSurface(program);
+    for (int y = box.y1; y <= box.y2; ++y)
+        std::fill_n(work.begin() + ScreenWidth * y + box.x1, box.x2 - box.x1 + 1, colour);
+}
+
+// Faces 0..level are lit: the leftmost button shows lit even when the row is off.
+void drawLevel(Program& program, const VolumeRow& row, uint8_t level) {
+    for (uint8_t i = 0; i < VolumeLevels; ++i) {
+        Box face{static_cast<int16_t>(buttonLeft(i) + 1), row.faceTop(),
+                 static_cast<int16_t>(buttonLeft(i) + ButtonWidth - 1), row.faceBottom()};
+        uint8_t colour = i <= level ? LitColour : UnlitColour;
+        drawBox(program, face.x1, face.y1, face.x2, face.y2, colour, true);
+        fillOnWorkSurface(program, face, colour);
+    }
+}
+
+void drawLevels(Program& program) {
+    drawLevel(program, MusicRow, program.settings.musicVolume);
+    drawLevel(program, VoiceRow, program.settings.voiceVolume);
+}
+
+void drawVolumeRow(Program& program, const VolumeRow& row, uint8_t level) {
+    Surface display = displaySurface(program);
+    drawSmallText(program, 2, row.offY, "OFF>", display, false);
+    drawText(program, 160, row.captionY, row.caption, display, true);
+    for (uint8_t i = 0; i < VolumeLevels; ++i) {
+        int16_t left = buttonLeft(i);
+        drawBox(program, left, row.outlineTop, left + ButtonWidth, row.outlineTop + ButtonWidth, OutlineColour, false);
+        if (i < level) drawBox(program, left + 1, row.faceTop(), left + ButtonWidth - 1, row.faceBottom(), LitColour, true);
+    }
+}
+
+void drawSoundPage(Program& program) {
+    Surface display = displaySurface(program);
+    drawBox(program, 0, 0, ScreenWidth - 1, ScreenHeight - 1, UnlitColour, true);
+    drawVolumeRow(program, MusicRow, program.settings.musicVolume);
+    drawVolumeRow(program, VoiceRow, program.settings.voiceVolume);
+    drawBox(program, ReturnBox.x1, ReturnBox.y1, ReturnBox.x2, ReturnBox.y2, LitColour, true);
+    drawBox(program, ReturnBox.x1, ReturnBox.y1, ReturnBox.x2, ReturnBox.y2, OutlineColour, false);
+    drawText(program, 160, ReturnCaptionY, "Return to Menu", display, true);
+    const auto& lines = CardExplanations[static_cast<uint8_t>(program.sound.soundCard)];
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        drawSmallText(program, 160, static_cast<int16_t>(ExplanationTop + ExplanationSpacing * i), lines[i], display,
+                      true);
+}
+
+void applyVolumes(Program& program) {
+    if (program.sound.soundCard == SoundCardKind::SoundBlaster)
+        setVolumes(program, program.settings.musicVolume, program.settings.voiceVolume);
+}
+
+void setMusicVolume(Program& program, uint8_t level) {
+    uint8_t old = program.settings.musicVolume;
+    program.settings.musicVolume = level;
+    applyVolumes(program);
+    if (old == 0 && level > 0 && program.sound.soundCard != SoundCardKind::None) startSong(program);
+    if (level == 0 && old != 0) stopMusic(program);
+}
+
+void soundScreenStep(Program& program, uint8_t& choice) {
+    readMouseState(program);
+    int16_t x = program.mouse.x, y = program.mouse.y;
+    if (program.machine.keyWaiting()) {
+        if (program.machine.readKey() == KeyEsc) choice = PageChoiceReturn;
+    } else if (program.mouse.buttons == 1) {
+        if (ReturnBox.holds(x, y)) {
+            choice = PageChoiceReturn;
+        } else if (MusicClicks.holds(x, y)) {
+            setMusicVolume(program, volumeButtonAt(x));
+        } else if (VoiceClicks.holds(x, y)) {
+            program.settings.voiceVolume = volumeButtonAt(x);
+            applyVolumes(program);
+        }
+        playEffect(program, ClickEffect);
+        drawLevels(program);
+        drawSprite(x, y, program.resident.menuPointerSprite.bytes(), displaySurface(program), false);
+        waitMouseRelease(program);
+    } else if (program.mouse.buttons != 0) {
+        choice = PageChoiceReturn;
+    }
+    movePointerIfMoved(program);
+}
+
+}  // namespace
+
+void runSoundScreen(Program& program) {
+    setMouseWindow(program, 1, 1, 300, 178);
+    blackPalette(program);
+    drawSoundPage(program);
+    program.backgroundPicture = grabPicture(program, 0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    program.workSurfaceBlock = allocateOrStop(program, WorkSurfaceSize);
+    putPicture(0, 0, program.backgroundPicture.bytes(), displaySurface(program));
+    restoreBackground(program);
+    drawLevels(program);
+    uint8_t choice = ChoiceNone;
+    fadeIn(program, program.screenPalette, FadeSteps, FadeDelayMs);
+    program.machine.sceneEntered("sound");
+    program.idle.limit = SoundIdleLimit;
+    resetIdleTimer(program);
+    flushKeyboard(program);
+    waitMouseRelease(program);
+    do {
+        soundScreenStep(program, choice);
+        pollIdleTimer(program);
+        if (program.idle.expired) choice = PageChoiceReturn;
+    } while (choice != PageChoiceReturn);
+    flushKeyboard(program);
+    waitMouseRelease(program);
+    fadeOut(program, program.screenPalette, FadeSteps, FadeDelayMs);
+    freeSceneSurfaces(program);
+}
+
+}  // namespace numora
