@@ -10,9 +10,11 @@
 #include "input/Keys.h"
 #include "input/Mouse.h"
 #include "resources/ResidentBlocks.h"
+#include "rewards/Progress.h"
 #include "shell/MainMenu.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/Sections.h"
+#include "sound/Effects.h"
 #include "sound/Sound.h"
 
 namespace numora {
@@ -20,7 +22,6 @@ namespace numora {
 namespace {
 
 constexpr uint8_t PagesScreen = 9;
-constexpr uint8_t PageTurnEffect = 9;
 constexpr uint8_t ChoiceReturn = 0;
 constexpr uint8_t ChoiceReset = 1;
 
@@ -161,7 +162,7 @@ void runScoreboard(Program& program) {
     uint8_t choice = ChoiceNone;
     do {
         scoreboardStep(program, choice);
-        if (choice == ChoiceReturn || choice == ChoiceReset) playEffect(program, PageTurnEffect);
+        if (choice == ChoiceReturn || choice == ChoiceReset) playEffect(program, EffectTick);
         if (choice == ChoiceReset) {
             askPlayerName(program, program.playerName);
             resetScores(program);

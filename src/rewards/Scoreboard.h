@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "rewards/Progress.h"
+#include "program/Progress.h"
 
 namespace numora {
 

@@ -14,7 +14,8 @@
 #include "rewards/Scoreboard.h"
 #include "seemefirst/PageTexts.h"
 #include "shell/MainMenu.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "sound/Effects.h"
 #include "sound/Sound.h"
 
 namespace numora {
@@ -22,7 +23,6 @@ namespace numora {
 namespace {
 
 constexpr uint8_t PagesScreen = 9;
-constexpr uint8_t PageTurnEffect = 9;
 
 struct PageButton {
     int16_t x1, x2;
@@ -133,13 +133,13 @@ void runInformationPages(Program& program) {
             bool turns = choice == PageChoiceBack ? page > 1 : page < informationPageCount;
             if (turns) {
                 page = static_cast<uint8_t>(choice == PageChoiceBack ? page - 1 : page + 1);
-                playEffect(program, PageTurnEffect);
+                playEffect(program, EffectTick);
             }
             drawInformationPage(program, page);
             choice = ChoiceNone;
         }
     } while (choice != PageChoiceReturn);
-    playEffect(program, PageTurnEffect);
+    playEffect(program, EffectTick);
     fadeOut(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
     freeSceneSurfaces(program);
 }

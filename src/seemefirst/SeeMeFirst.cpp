@@ -12,8 +12,9 @@
 #include "resources/ResidentBlocks.h"
 #include "rewards/Scoreboard.h"
 #include "shell/MainMenu.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/Sections.h"
+#include "sound/Effects.h"
 #include "sound/Sound.h"
 
 namespace numora {
@@ -21,7 +22,6 @@ namespace numora {
 namespace {
 
 constexpr uint8_t SeeMeFirstScreen = 8;
-constexpr uint8_t ClickEffect = 3;
 
 struct Sign {
     int16_t x1, x2, y1, y2;
@@ -68,7 +68,7 @@ void runSeeMeFirst(Program& program) {
     uint8_t choice = ChoiceNone;
     do seeMeFirstStep(program, choice);
     while (choice > SeeMeFirstBack);
-    playEffect(program, ClickEffect);
+    playEffect(program, EffectClick);
     fadeOut(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
     freeSceneSurfaces(program);
 

@@ -11,14 +11,14 @@
 #include "input/Mouse.h"
 #include "seemefirst/SeeMeFirst.h"
 #include "shell/MainMenu.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "sound/Effects.h"
 #include "sound/Sound.h"
 
 namespace numora {
 
 namespace {
 
-constexpr uint8_t ClickEffect = 3;
 constexpr uint8_t SoundIdleLimit = 60;
 constexpr uint8_t LitColour = 55;
 constexpr uint8_t UnlitColour = 0;
@@ -135,7 +135,7 @@ void soundScreenStep(Program& program, uint8_t& choice) {
             program.settings.voiceVolume = volumeButtonAt(x);
             applyVolumes(program);
         }
-        playEffect(program, ClickEffect);
+        playEffect(program, EffectClick);
         drawLevels(program);
         drawSprite(x, y, program.resident.menuPointerSprite.bytes(), displaySurface(program), false);
         waitMouseRelease(program);
