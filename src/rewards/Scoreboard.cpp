@@ -1,19 +1,15 @@
 #include "rewards/Scoreboard.h"
 
-#include <algorithm>
-
 #include "graphics/Display.h"
-#include "graphics/Pictures.h"
-#include "graphics/Screens.h"
 #include "graphics/Text.h"
-#include "input/Clock.h"
-#include "input/Keys.h"
 #include "input/Mouse.h"
-#include "resources/ResidentBlocks.h"
-#include "rewards/Progress.h"
-#include "shell/MainMenu.h"
 #include "program/Program.h"
-#include "shell/Sections.h"
+#include "rewards/NameEntry.h"
+#include "rewards/Progress.h"
+#include "scenes/MenuStep.h"
+#include "scenes/PagesScreen.h"
+#include "scenes/Rectangles.h"
+#include "scenes/Scene.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
 
@@ -21,7 +17,6 @@ namespace numora {
 
 namespace {
 
-constexpr uint8_t PagesScreen = 9;
 constexpr uint8_t ChoiceReturn = 0;
 constexpr uint8_t ChoiceReset = 1;
 
@@ -29,11 +24,6 @@ constexpr uint8_t TitleColour = 12;
 constexpr uint8_t HeadingColour = 14;
 constexpr uint8_t SubtitleColour = 25;
 constexpr uint8_t LabelColour = 12;
-constexpr std::array<uint8_t, 3> PageInkGrey = {55, 55, 55};
-constexpr uint8_t LitButtonEdge = 16;
-constexpr uint8_t LitButtonFace = 17;
-constexpr uint8_t UnlitButtonEdge = 18;
-constexpr uint8_t UnlitButtonFace = 19;
 
 constexpr int16_t TitleY = 20;
 constexpr int16_t HeadingY = 34;
@@ -59,6 +49,11 @@ struct Button {
 };
 constexpr Button ReturnButton{140, 193, "Return"};
 constexpr Button ResetButton{210, 253, "Reset"};
+// Only x tells the buttons apart: the pointer cannot leave their row.
+constexpr std::array<HitArea, 2> Buttons = {{
+    {ReturnButton.x1, ReturnButton.x2, 0, ScreenHeight - 1, ChoiceReturn},
+    {ResetButton.x1, ResetButton.x2, 0, ScreenHeight - 1, ChoiceReset},
+}};
 constexpr int16_t LabelInset = 4;
 // The pointer moves only along the button row.
 constexpr int16_t PointerTop = 170;
@@ -84,22 +79,6 @@ std::string scoreboardResult(const std::array<uint8_t, 12>& visits, uint8_t area
     std::string coins = std::to_string(visits[area]);
     if (area == AreaSandBrushing) return coins;
     return coins + "/" + std::to_string(visits[area + ProblemsIndex]);
-}
-
-void recolourRect(Program& program, uint8_t from, uint8_t to, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    Surface work = workSurface(program);
-    for (int y = std::max<int>(y1, 0); y <= std::min<int>(y2, ScreenHeight - 1); ++y)
-        for (int x = std::max<int>(x1, 0); x <= std::min<int>(x2, ScreenWidth - 1); ++x)
-            if (work[ScreenWidth * y + x] == from) work[ScreenWidth * y + x] = to;
-}
-
-void setPageInkGrey(Program& program) {
-    std::copy_n(PageInkGrey.begin(), 3, program.resident.gamePalette.begin() + 3 * PageFontInk);
-}
-
-void lightPageButton(Program& program, int16_t x1, int16_t x2) {
-    recolourRect(program, UnlitButtonEdge, LitButtonEdge, x1, PageButtonTop, x2, PageButtonBottom);
-    recolourRect(program, UnlitButtonFace, LitButtonFace, x1, PageButtonTop, x2, PageButtonBottom);
 }
 
 void drawScoreboard(Program& program) {
@@ -143,35 +122,38 @@ void drawScoreboard(Program& program) {
 
 void scoreboardStep(Program& program, uint8_t& choice) {
     choice = ChoiceNone;
-    readMouseState(program);
-    if (program.machine.keyWaiting()) {
-        if (program.machine.readKey() == KeyEsc) choice = ChoiceReturn;
-    } else if (program.mouse.buttons != 0) {
-        if (program.mouse.x >= ReturnButton.x1 && program.mouse.x <= ReturnButton.x2) choice = ChoiceReturn;
-        if (program.mouse.x >= ResetButton.x1 && program.mouse.x <= ResetButton.x2) choice = ChoiceReset;
-    }
-    movePointerIfMoved(program);
+    menuStep(program, Buttons, ChoiceReturn, choice);
 }
 
-void runScoreboard(Program& program) {
-    allocateSceneSurfaces(program);
-    loadScreen(program, PagesScreen, program.backgroundPicture);
-    drawScoreboard(program);
-    fadeIn(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
-    program.machine.sceneEntered("scoreboard");
-    uint8_t choice = ChoiceNone;
-    do {
+namespace {
+
+class Scoreboard final : public Scene {
+public:
+    using Scene::Scene;
+    Setup setup() const override { return {.name = "scoreboard", .screen = PagesScreen, .inGamePalette = true}; }
+
+    void build() override { drawScoreboard(program); }
+    // The page is on the display already; only its colours come up.
+    void show() override { fadeIn(program, palette(), FadeSteps, FadeDelayMs); }
+
+    uint8_t step() override {
+        uint8_t choice = ChoiceNone;
         scoreboardStep(program, choice);
-        if (choice == ChoiceReturn || choice == ChoiceReset) playEffect(program, EffectTick);
-        if (choice == ChoiceReset) {
-            askPlayerName(program, program.playerName);
-            resetScores(program);
-            drawScoreboard(program);
-            choice = ChoiceNone;
-        }
-    } while (choice != ChoiceReturn);
-    fadeOut(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
-    freeSceneSurfaces(program);
+        if (choice == ChoiceNone) return ChoiceNone;
+        playEffect(program, EffectTick);
+        if (choice == ChoiceReturn) return ChoiceReturn;
+        askPlayerName(program, program.playerName);
+        resetScores(program);
+        drawScoreboard(program);
+        return ChoiceNone;
+    }
+};
+
+}  // namespace
+
+void runScoreboard(Program& program) {
+    Scoreboard page(program);
+    runScene(page);
 }
 
 }  // namespace numora

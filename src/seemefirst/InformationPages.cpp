@@ -5,16 +5,19 @@
 
 #include "graphics/Display.h"
 #include "graphics/Pictures.h"
-#include "graphics/Screens.h"
 #include "graphics/Text.h"
+#include "input/Keyboard.h"
 #include "input/Keys.h"
 #include "input/Mouse.h"
-#include "resources/CheckedFile.h"
-#include "resources/ResidentBlocks.h"
-#include "rewards/Scoreboard.h"
-#include "seemefirst/PageTexts.h"
-#include "shell/MainMenu.h"
 #include "program/Program.h"
+#include "resources/CheckedFile.h"
+#include "resources/Memory.h"
+#include "resources/ResidentBlocks.h"
+#include "scenes/PagesScreen.h"
+#include "scenes/Pointer.h"
+#include "scenes/Rectangles.h"
+#include "scenes/Scene.h"
+#include "seemefirst/PageTexts.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
 
@@ -22,7 +25,6 @@ namespace numora {
 
 namespace {
 
-constexpr uint8_t PagesScreen = 9;
 
 struct PageButton {
     int16_t x1, x2;
@@ -93,15 +95,14 @@ void drawInformationPage(Program& program, uint8_t page) {
 
     if (page == informationPageCount) showOrderPictures(program);
     drawPointerAtMouse(program);
-    program.machine.sceneEntered("info", page);
 }
 
 void pageButtonsStep(Program& program, uint8_t& choice) {
     pollMouseClick(program);
     choice = ChoiceNone;
-    if (program.mouse.clicked || program.machine.keyWaiting()) {
-        if (program.machine.keyWaiting()) {
-            if (program.machine.readKey() == KeyEsc) choice = PageChoiceReturn;
+    if (program.mouse.clicked || keyWaiting(program)) {
+        if (keyWaiting(program)) {
+            if (readKey(program) == KeyEsc) choice = PageChoiceReturn;
         } else {
             for (const PageButton& button : PageButtons)
                 if (under(button, program.mouse.x)) choice = button.choice;
@@ -117,31 +118,50 @@ void pageButtonsStep(Program& program, uint8_t& choice) {
     }
 }
 
-void runInformationPages(Program& program) {
-    uint8_t page = 1;
-    allocateSceneSurfaces(program);
-    loadScreen(program, PagesScreen, program.backgroundPicture);
-    uint8_t choice = ChoiceNone;
-    setMouseWindow(program, ReturnButton.x1, PageButtonTop, AheadButton.x2, PageButtonBottom);
-    setMousePosition(program, PointerStartX, PointerStartY);
-    drawInformationPage(program, page);
-    fadeIn(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
-    program.mouse.clicked = false;
-    do {
+namespace {
+
+class InformationPages final : public Scene {
+public:
+    using Scene::Scene;
+    Setup setup() const override {
+        return {.name = "info", .number = FirstPage, .screen = PagesScreen, .inGamePalette = true};
+    }
+
+    void build() override {
+        setMouseWindow(program, ReturnButton.x1, PageButtonTop, AheadButton.x2, PageButtonBottom);
+        setMousePosition(program, PointerStartX, PointerStartY);
+        drawInformationPage(program, page_);
+    }
+    // The page is on the display already; only its colours come up.
+    void show() override { fadeIn(program, palette(), FadeSteps, FadeDelayMs); }
+    void begin() override { program.mouse.clicked = false; }
+
+    uint8_t step() override {
+        uint8_t choice = ChoiceNone;
         pageButtonsStep(program, choice);
-        if (choice == PageChoiceBack || choice == PageChoiceAhead) {
-            bool turns = choice == PageChoiceBack ? page > 1 : page < informationPageCount;
-            if (turns) {
-                page = static_cast<uint8_t>(choice == PageChoiceBack ? page - 1 : page + 1);
-                playEffect(program, EffectTick);
-            }
-            drawInformationPage(program, page);
-            choice = ChoiceNone;
+        if (choice != PageChoiceBack && choice != PageChoiceAhead) return choice;
+        bool turns = choice == PageChoiceBack ? page_ > FirstPage : page_ < informationPageCount;
+        if (turns) {
+            page_ = static_cast<uint8_t>(choice == PageChoiceBack ? page_ - 1 : page_ + 1);
+            playEffect(program, EffectTick);
         }
-    } while (choice != PageChoiceReturn);
-    playEffect(program, EffectTick);
-    fadeOut(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
-    freeSceneSurfaces(program);
+        drawInformationPage(program, page_);
+        program.machine.sceneEntered("info", page_);
+        return ChoiceNone;
+    }
+
+    void end(uint8_t) override { playEffect(program, EffectTick); }
+
+private:
+    static constexpr uint8_t FirstPage = 1;
+    uint8_t page_ = FirstPage;
+};
+
+}  // namespace
+
+void runInformationPages(Program& program) {
+    InformationPages pages(program);
+    runScene(pages);
 }
 
 }  // namespace numora

@@ -1,7 +1,6 @@
 #pragma once
 // See Me First, the grown-ups' section: a picture menu that leads to the information pages, the
-// Sound & Music page, the previews and the scoreboard. runSeeMeFirst, its entry, is with the other
-// sections in shell/Sections.h.
+// Sound & Music page, the previews and the scoreboard.
 
 #include <cstdint>
 
@@ -15,6 +14,8 @@ inline constexpr uint8_t SeeMeFirstPreviews = 2;
 inline constexpr uint8_t SeeMeFirstScoreboard = 3;
 inline constexpr uint8_t SeeMeFirstBack = 4;
 
+// The menu, then the section chosen there; the main menu follows.
+void runSeeMeFirst(Program& program);
 // One poll of the menu: choice becomes 0..4 from a click in a hit area or Esc, else 255.
 void seeMeFirstStep(Program& program, uint8_t& choice);
 

@@ -7,11 +7,15 @@
 #include "graphics/Pictures.h"
 #include "graphics/Text.h"
 #include "input/Clock.h"
+#include "input/Keyboard.h"
 #include "input/Keys.h"
 #include "input/Mouse.h"
-#include "seemefirst/SeeMeFirst.h"
-#include "shell/MainMenu.h"
 #include "program/Program.h"
+#include "resources/Memory.h"
+#include "scenes/Pointer.h"
+#include "scenes/Rectangles.h"
+#include "scenes/Scene.h"
+#include "seemefirst/SeeMeFirst.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
 
@@ -20,6 +24,7 @@ namespace numora {
 namespace {
 
 constexpr uint8_t SoundIdleLimit = 60;
+constexpr uint16_t LeftButton = 1;
 constexpr uint8_t LitColour = 55;
 constexpr uint8_t UnlitColour = 0;
 constexpr uint8_t OutlineColour = 77;
@@ -61,12 +66,6 @@ constexpr int16_t ExplanationSpacing = 10;
 
 int16_t buttonLeft(uint8_t i) { return static_cast<int16_t>(ButtonsLeft + ButtonWidth * i); }
 
-void fillOnWorkSurface(Program& program, const Box& box, uint8_t colour) {
-    Surface work = workSurface(program);
-    for (int y = box.y1; y <= box.y2; ++y)
-        std::fill_n(work.begin() + ScreenWidth * y + box.x1, box.x2 - box.x1 + 1, colour);
-}
-
 // Faces 0..level are lit: the leftmost button shows lit even when the row is off.
 void drawLevel(Program& program, const VolumeRow& row, uint8_t level) {
     for (uint8_t i = 0; i < VolumeLevels; ++i) {
@@ -74,7 +73,7 @@ void drawLevel(Program& program, const VolumeRow& row, uint8_t level) {
                  static_cast<int16_t>(buttonLeft(i) + ButtonWidth - 1), row.faceBottom()};
         uint8_t colour = i <= level ? LitColour : UnlitColour;
         drawBox(program, face.x1, face.y1, face.x2, face.y2, colour, true);
-        fillOnWorkSurface(program, face, colour);
+        copyRect(displaySurface(program), workSurface(program), face.x1, face.y1, face.x2, face.y2);
     }
 }
 
@@ -121,12 +120,13 @@ void setMusicVolume(Program& program, uint8_t level) {
     if (level == 0 && old != 0) stopMusic(program);
 }
 
-void soundScreenStep(Program& program, uint8_t& choice) {
+uint8_t soundScreenStep(Program& program) {
     readMouseState(program);
     int16_t x = program.mouse.x, y = program.mouse.y;
-    if (program.machine.keyWaiting()) {
-        if (program.machine.readKey() == KeyEsc) choice = PageChoiceReturn;
-    } else if (program.mouse.buttons == 1) {
+    uint8_t choice = ChoiceNone;
+    if (keyWaiting(program)) {
+        if (readKey(program) == KeyEsc) choice = PageChoiceReturn;
+    } else if (program.mouse.buttons == LeftButton) {
         if (ReturnBox.holds(x, y)) {
             choice = PageChoiceReturn;
         } else if (MusicClicks.holds(x, y)) {
@@ -137,41 +137,55 @@ void soundScreenStep(Program& program, uint8_t& choice) {
         }
         playEffect(program, EffectClick);
         drawLevels(program);
-        drawSprite(x, y, program.resident.menuPointerSprite.bytes(), displaySurface(program), false);
+        drawPointerAtMouse(program);
         waitMouseRelease(program);
     } else if (program.mouse.buttons != 0) {
         choice = PageChoiceReturn;
     }
     movePointerIfMoved(program);
+    return choice;
 }
+
+// Drawn by the program on a cleared display, which it then keeps as the page's background.
+class SoundScreen final : public Scene {
+public:
+    using Scene::Scene;
+    Setup setup() const override { return {.name = "sound", .surfaces = Surfaces::WorkOnly}; }
+
+    void build() override {
+        setMouseWindow(program, 1, 1, 300, 178);
+        blackPalette(program);
+        drawSoundPage(program);
+        program.backgroundPicture = grabPicture(program, 0, 0, ScreenWidth - 1, ScreenHeight - 1);
+        putPicture(0, 0, program.backgroundPicture.bytes(), displaySurface(program));
+        restoreBackground(program);
+        drawLevels(program);
+    }
+
+    void begin() override {
+        program.idle.limit = SoundIdleLimit;
+        resetIdleTimer(program);
+        flushKeyboard(program);
+        waitMouseRelease(program);
+    }
+
+    uint8_t step() override {
+        uint8_t choice = soundScreenStep(program);
+        pollIdleTimer(program);
+        return program.idle.expired ? PageChoiceReturn : choice;
+    }
+
+    void end(uint8_t) override {
+        flushKeyboard(program);
+        waitMouseRelease(program);
+    }
+};
 
 }  // namespace
 
 void runSoundScreen(Program& program) {
-    setMouseWindow(program, 1, 1, 300, 178);
-    blackPalette(program);
-    drawSoundPage(program);
-    program.backgroundPicture = grabPicture(program, 0, 0, ScreenWidth - 1, ScreenHeight - 1);
-    program.workSurfaceBlock = allocateOrStop(program, WorkSurfaceSize);
-    putPicture(0, 0, program.backgroundPicture.bytes(), displaySurface(program));
-    restoreBackground(program);
-    drawLevels(program);
-    uint8_t choice = ChoiceNone;
-    fadeIn(program, program.screenPalette, FadeSteps, FadeDelayMs);
-    program.machine.sceneEntered("sound");
-    program.idle.limit = SoundIdleLimit;
-    resetIdleTimer(program);
-    flushKeyboard(program);
-    waitMouseRelease(program);
-    do {
-        soundScreenStep(program, choice);
-        pollIdleTimer(program);
-        if (program.idle.expired) choice = PageChoiceReturn;
-    } while (choice != PageChoiceReturn);
-    flushKeyboard(program);
-    waitMouseRelease(program);
-    fadeOut(program, program.screenPalette, FadeSteps, FadeDelayMs);
-    freeSceneSurfaces(program);
+    SoundScreen page(program);
+    runScene(page);
 }
 
 }  // namespace numora

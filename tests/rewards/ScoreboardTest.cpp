@@ -9,6 +9,7 @@
 #include "graphics/Text.h"
 #include "resources/ResidentBlocks.h"
 #include "rewards/Scoreboard.h"
+#include "scenes/PagesScreen.h"
 
 namespace numora::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "SimulatorFixture.h"
 #include "graphics/Screens.h"
 #include "resources/ResidentBlocks.h"
-#include "rewards/Scoreboard.h"
+#include "scenes/PagesScreen.h"
 #include "seemefirst/SeeMeFirst.h"
 
 namespace numora::testing {

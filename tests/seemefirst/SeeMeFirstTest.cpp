@@ -36,7 +36,7 @@ SimulationRun runFromTheMenu(const std::string& script) {
     return runFromTheMenu(dir, script);
 }
 
-SimulationRun runSeeMeFirst(const std::string& script) { return runFromTheMenu(ToSeeMeFirst + script); }
+SimulationRun runThroughSeeMeFirst(const std::string& script) { return runFromTheMenu(ToSeeMeFirst + script); }
 
 // The events from the first that begins with `from` on, without their times.
 std::vector<std::string> eventsFrom(const SimulationRun& run, const std::string& from) {
@@ -62,7 +62,7 @@ TEST(SeeMeFirst, EscFromTheMenuAndFromEveryPageLeadsBackToTheMainMenu) {
     for (Way way : {Way{"", "seemefirst", 0}, Way{"+100 click 50 30\nwait info 1\n+200 key esc\n", "info 1", 1},
                     Way{"+100 click 250 30\nwait sound\n+200 key esc\n", "sound", 0},
                     Way{"+100 click 50 150\nwait scoreboard\n+200 key esc\n", "scoreboard", 1}}) {
-        SimulationRun run = runSeeMeFirst(std::string(way.into) + (*way.into ? "" : "+200 key esc\n"));
+        SimulationRun run = runThroughSeeMeFirst(std::string(way.into) + (*way.into ? "" : "+200 key esc\n"));
         EXPECT_EQ(run.result.exitStatus, 0) << way.page;
         std::vector<std::string> after = eventsFrom(run, "scene seemefirst");
         ASSERT_FALSE(after.empty()) << way.page;
@@ -74,7 +74,7 @@ TEST(SeeMeFirst, EscFromTheMenuAndFromEveryPageLeadsBackToTheMainMenu) {
 }
 
 TEST(SeeMeFirst, ClicksBetweenTheSignsDoNothing) {
-    SimulationRun run = runSeeMeFirst("+100 click 150 30\n+100 click 160 150\n+100 click 170 115\n+300 key esc\n");
+    SimulationRun run = runThroughSeeMeFirst("+100 click 150 30\n+100 click 160 150\n+100 click 170 115\n+300 key esc\n");
     EXPECT_EQ(run.result.exitStatus, 0);
     std::vector<std::string> after = eventsFrom(run, "scene seemefirst");
     ASSERT_GE(after.size(), 3u);
@@ -85,7 +85,7 @@ TEST(SeeMeFirst, ClicksBetweenTheSignsDoNothing) {
 TEST(InformationPages, TheButtonsAtTheEndsNeitherTurnNorSound) {
     std::string script = "+100 click 50 30\nwait info 1\n+200 click 200 174\n";
     for (int turn = 1; turn <= 15; ++turn) script += "+300 click 240 174\n";
-    SimulationRun run = runSeeMeFirst(script + "+300 key esc\n");
+    SimulationRun run = runThroughSeeMeFirst(script + "+300 key esc\n");
     EXPECT_EQ(run.result.exitStatus, 0);
     std::vector<std::string> pages = eventsFrom(run, "scene info 1");
     EXPECT_EQ(countOf(pages, "scene info 1"), 2) << "back on page 1 redraws page 1";
@@ -125,7 +125,7 @@ TEST(SoundAndMusic, MusicOffThenOnRestartsTheSongAndTheLevelsStayInTheSettingsFi
 }
 
 TEST(SoundAndMusic, TheRightButtonLeavesWithoutTheClickSound) {
-    SimulationRun run = runSeeMeFirst("+100 click 250 30\nwait sound\n+200 click 150 40 right\n");
+    SimulationRun run = runThroughSeeMeFirst("+100 click 250 30\nwait sound\n+200 click 150 40 right\n");
     EXPECT_EQ(run.result.exitStatus, 0);
     std::vector<std::string> page = eventsFrom(run, "scene sound");
     EXPECT_EQ(countOf(page, "effect 3"), 1) << "only the main menu's Esc";
