@@ -33,12 +33,13 @@ TEST(ScoreboardRules, SandBrushingShowsItsCoinsWithoutProblems) {
 
 class ScoreboardPage : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // The page runs until the script leaves it.
+    void start(const std::string& script) {
         const std::filesystem::path data = std::filesystem::path(NUMORA_BINARY_DIR) / "data";
         if (!std::filesystem::exists(data / "QIL1S.DAT")) GTEST_SKIP() << "no data files in " << data;
         SimulationOptions options;
         options.directory = data;
-        options.script = parseScript("300 key esc\n");
+        options.script = parseScript(script);
         bench_.emplace(options);
         Program& program = bench_->program;
         enterGraphicsMode(program);
@@ -62,27 +63,38 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    void recordVisits() {
+        Program& program = bench_->program;
+        program.playerName = "Mary";
+        ProgressRecord& progress = program.progress;
+        // Waves: 7 of 10, then 5 of 10; Penguins left with Esc at 2 of 3; Sand Brushing 6, then 4 coins.
+        progress.coinsEarnedTotal = 7 + 5 + 2 + 6 + 4;
+        progress.lastVisit[AreaWaves] = 5, progress.lastVisit[AreaWaves + ProblemsIndex] = 10;
+        progress.bestVisit[AreaWaves] = 7, progress.bestVisit[AreaWaves + ProblemsIndex] = 10;
+        progress.lastVisit[AreaPenguins] = progress.bestVisit[AreaPenguins] = 2;
+        progress.lastVisit[AreaPenguins + ProblemsIndex] = progress.bestVisit[AreaPenguins + ProblemsIndex] = 3;
+        progress.lastVisit[AreaSandBrushing] = 4, progress.lastVisit[AreaSandBrushing + ProblemsIndex] = 9;
+        progress.bestVisit[AreaSandBrushing] = 6, progress.bestVisit[AreaSandBrushing + ProblemsIndex] = 9;
+        progress.instructionsShown = {false, true, false, true, false, true};
+    }
+
+    ::testing::AssertionResult showsTitle(const std::string& title) {
+        int16_t x = static_cast<int16_t>(160 - smallTextWidth(bench_->program, title) / 2);
+        return showsText(x, 20, title, 12, 290);
+    }
+
     uint8_t pixel(int x, int y) { return bench_->machine.graphicsMemory()[y * ScreenWidth + x]; }
 
     std::optional<Bench> bench_;
 };
 
 TEST_F(ScoreboardPage, ShowsTheLatestAndTheBestVisitOfEachArea) {
+    start("300 key esc\n");
     Program& program = bench_->program;
-    program.playerName = "Mary";
-    ProgressRecord& progress = program.progress;
-    // Waves: 7 of 10, then 5 of 10; Penguins left with Esc at 2 of 3; Sand Brushing 6, then 4 coins.
-    progress.coinsEarnedTotal = 7 + 5 + 2 + 6 + 4;
-    progress.lastVisit[AreaWaves] = 5, progress.lastVisit[AreaWaves + ProblemsIndex] = 10;
-    progress.bestVisit[AreaWaves] = 7, progress.bestVisit[AreaWaves + ProblemsIndex] = 10;
-    progress.lastVisit[AreaPenguins] = progress.bestVisit[AreaPenguins] = 2;
-    progress.lastVisit[AreaPenguins + ProblemsIndex] = progress.bestVisit[AreaPenguins + ProblemsIndex] = 3;
-    progress.lastVisit[AreaSandBrushing] = 4, progress.lastVisit[AreaSandBrushing + ProblemsIndex] = 9;
-    progress.bestVisit[AreaSandBrushing] = 6, progress.bestVisit[AreaSandBrushing + ProblemsIndex] = 9;
+    recordVisits();
     runScoreboard(program);
 
-    std::string title = "Mary has 24 coins!";
-    EXPECT_TRUE(showsText(static_cast<int16_t>(160 - smallTextWidth(program, title) / 2), 20, title, 12, 290));
+    EXPECT_TRUE(showsTitle("Mary has 24 coins!"));
     EXPECT_TRUE(showsText(192, 34, "Recent", 14, 240));
     EXPECT_TRUE(showsText(244, 34, "Best", 14, 290));
     EXPECT_TRUE(showsText(56, 46, "Waves", PageFontInk, 180));
@@ -107,6 +119,20 @@ TEST_F(ScoreboardPage, ShowsTheLatestAndTheBestVisitOfEachArea) {
         EXPECT_EQ(pixel(x, 168), 18) << x;
         EXPECT_EQ(pixel(x, 169), 19) << x;
     }
+}
+
+TEST_F(ScoreboardPage, ResetAsksForANameThenClearsTheScoresEvenWhenTheNameIsKept) {
+    start("300 click 230 175\nwait name\n+200 key esc\n+500 key esc\n");
+    Program& program = bench_->program;
+    recordVisits();
+    runScoreboard(program);
+
+    EXPECT_EQ(program.playerName, "Mary");
+    EXPECT_TRUE(showsTitle("Mary has no coins!"));
+    EXPECT_TRUE(showsText(200, 52, "0/0", PageFontInk, 240));
+    EXPECT_TRUE(showsText(244, 52, "0/0", PageFontInk, 290));
+    EXPECT_TRUE(showsText(208, 148, "0", PageFontInk, 240));
+    for (bool shown : program.progress.instructionsShown) EXPECT_FALSE(shown);
 }
 
 }  // namespace
