@@ -131,6 +131,26 @@ TEST(SoundAndMusic, TheRightButtonLeavesWithoutTheClickSound) {
     EXPECT_EQ(countOf(page, "effect 3"), 1) << "only the main menu's Esc";
 }
 
+TEST(SoundAndMusic, SixtyIdleSecondsLeaveThePageForTheAttractLoop) {
+    TempDirectory dir;
+    writeBlankDataFiles(dir);
+    writeSettings(dir);
+    SimulationRun run = simulate(dir, ToTheMenu + ToSeeMeFirst + "+100 click 250 30\nwait sound\nwait title\n+100 key a\n" +
+                                          LeaveFromTheMenu,
+                                 {"X"}, 300000);
+    EXPECT_EQ(run.result.exitStatus, 0);
+    std::vector<std::string> after = eventsFrom(run, "scene sound");
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[1], "scene title") << "no click sound, and no main menu before the attract loop";
+    uint64_t soundAt = 0, titleAt = 0;
+    for (const std::string& line : run.events) {
+        if (line.ends_with(" scene sound")) soundAt = std::stoull(line);
+        if (line.ends_with(" scene title") && soundAt != 0 && titleAt == 0) titleAt = std::stoull(line);
+    }
+    EXPECT_GT(titleAt, soundAt + 59000);
+    EXPECT_LT(titleAt, soundAt + 62000);
+}
+
 TEST(Scoreboard, ResetAsksForANameAndBringsTheInstructionsBack) {
     const std::string visitWaves = "wait instructions 1\n+200 key esc\n+200 key esc\n";
     SimulationRun run = runFromTheMenu("+100 click 150 40\nwait name\n+100 key esc\n" + visitWaves + "wait menu\n" +
