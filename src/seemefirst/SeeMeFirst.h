@@ -31,7 +31,5 @@ void pageButtonsStep(Program& program, uint8_t& choice);
 
 // The music and the sound and voice volumes, each a row of sixteen buttons.
 void runSoundScreen(Program& program);
-// Which of a row's sixteen buttons lies under x (x 32..287).
-inline uint8_t volumeButtonAt(int16_t x) { return static_cast<uint8_t>((x - 32) / 16); }
 
 }  // namespace numora

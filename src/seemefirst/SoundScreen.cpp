@@ -64,6 +64,8 @@ constexpr std::array<std::array<std::string_view, 4>, 3> CardExplanations = {{
 constexpr int16_t ExplanationTop = 2;
 constexpr int16_t ExplanationSpacing = 10;
 
+uint8_t volumeButtonAt(int16_t x) { return static_cast<uint8_t>((x - ButtonsLeft) / ButtonWidth); }
+
 int16_t buttonLeft(uint8_t i) { return static_cast<int16_t>(ButtonsLeft + ButtonWidth * i); }
 
 // Faces 0..level are lit: the leftmost button shows lit even when the row is off.
