@@ -355,6 +355,7 @@ void IceFishingVisit::waitForBite() {
         lineState_ = LineReeling;
         lineCountdown_ = ReelingFrames;
         fishKind_ = chooseFishKind(program_, fishKind_, program_.visit.problemsAttempted == 1);
+        program_.machine.traceEvent("ice-fishing catch kind " + std::to_string(fishKind_));
     } else {
         lineState_ = LineMiss;
         lineCountdown_ = MissFrames;
