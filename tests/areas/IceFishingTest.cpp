@@ -14,6 +14,7 @@
 
 #include "SimulatorFixture.h"
 #include "areas/icefishing/IceFishingProblem.h"
+#include "graphics/Display.h"
 #include "resources/ResidentBlocks.h"
 #include "shell/Sections.h"
 

@@ -17,8 +17,9 @@
 #include "input/Mouse.h"
 #include "input/Random.h"
 #include "resources/CheckedFile.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/Sections.h"
+#include "sound/Effects.h"
 #include "sound/Sound.h"
 
 namespace numora {
@@ -93,7 +94,6 @@ constexpr int RecolourLeft = 80, RecolourRight = 240, RecolourTop = 40, Recolour
 constexpr uint8_t LineAiming = 1, LineWaiting = 2, LineMiss = 3, LineReeling = 4, LineLanded = 5;
 constexpr uint8_t MissFrames = 29, MissEndEffectAt = 22, ReelingFrames = 12, LandedFrames = 40;
 
-constexpr uint8_t ReelEffect = 8, WrongEffect = 10, ReactionEndEffect = 2, LandedEffect = 11;
 constexpr uint8_t MinusWord = 13, EqualsWord = 12;
 constexpr uint8_t ProblemWords = 3, EquationWords = 5;
 constexpr int16_t ResultHoldMs = 3000;
@@ -257,7 +257,7 @@ void IceFishingVisit::traceProblem() {
     std::string line = "ice-fishing minuend " + std::to_string(problem_.minuend) + " subtrahend " +
                        std::to_string(problem_.subtrahend) + " holes";
     for (uint8_t value : problem_.holeValues) line += " " + std::to_string(value);
-    program_.machine.traceEvent(line);
+    program_.observer.traceEvent(line);
 }
 
 void IceFishingVisit::offerOpenHoles() {
@@ -266,7 +266,7 @@ void IceFishingVisit::offerOpenHoles() {
     for (int k = 0; k < IceHoleCount; ++k)
         if (holes_[k].state == HoleOpen)
             targets.push_back({static_cast<int16_t>(HoleX[k] + 32), HoleTargetY, holes_[k].value == problem_.difference});
-    program_.machine.answersOpen(targets);
+    program_.observer.answersOpen(targets);
 }
 
 void IceFishingVisit::presentPlayRegion() {
@@ -320,7 +320,7 @@ void IceFishingVisit::checkHoleClick() {
     chosenHole_ = holeUnder(program_.mouse.x);
     IceHole& hole = holes_[chosenHole_ - 1];
     if (hole.state != HoleOpen) return;
-    program_.machine.answersClosed();
+    program_.observer.answersClosed();
     answerCorrect_ = hole.value == problem_.difference;
     lineState_ = LineWaiting;
     randomInRange(program_, lineCountdown_, 20, 60);
@@ -341,7 +341,7 @@ void IceFishingVisit::animateLine() {
 }
 
 void IceFishingVisit::waitForBite() {
-    if (!isVoicePlaying(program_)) playEffect(program_, ReelEffect);
+    if (!isVoicePlaying(program_)) playEffect(program_, EffectLineWaiting);
     // On the first frame the rod is still raised and the line not yet in the water.
     if (anglerPose_ > 1) drawFishingLine(RodTips[anglerPose_ - 1], holeWater());
     randomInRange(program_, anglerPose_, 2, 3);
@@ -355,7 +355,7 @@ void IceFishingVisit::waitForBite() {
         lineState_ = LineReeling;
         lineCountdown_ = ReelingFrames;
         fishKind_ = chooseFishKind(program_, fishKind_, program_.visit.problemsAttempted == 1);
-        program_.machine.traceEvent("ice-fishing catch kind " + std::to_string(fishKind_));
+        program_.observer.traceEvent("ice-fishing catch kind " + std::to_string(fishKind_));
     } else {
         lineState_ = LineMiss;
         lineCountdown_ = MissFrames;
@@ -363,8 +363,8 @@ void IceFishingVisit::waitForBite() {
 }
 
 void IceFishingVisit::bringBackEmptyHook() {
-    if (lineCountdown_ == MissFrames) playEffect(program_, WrongEffect);
-    if (lineCountdown_ == MissEndEffectAt) playEffect(program_, ReactionEndEffect);
+    if (lineCountdown_ == MissFrames) playEffect(program_, EffectWrong);
+    if (lineCountdown_ == MissEndEffectAt) playEffect(program_, EffectWrongEnd);
     drawFishingLine(ReelTip, {static_cast<int16_t>(holeX() + 32), static_cast<int16_t>(holeY() - 8)});
     drawSprite(static_cast<int16_t>(holeX() + 26), static_cast<int16_t>(holeY() - 8),
                hookSprites_.bytes().subspan(EmptyHookOffset), workSurface(program_), false);
@@ -378,7 +378,7 @@ void IceFishingVisit::bringBackEmptyHook() {
 }
 
 void IceFishingVisit::reelIn() {
-    if (!isVoicePlaying(program_)) playEffect(program_, ReelEffect);
+    if (!isVoicePlaying(program_)) playEffect(program_, EffectLineWaiting);
     const LinePoint end = reelingLineEnd(chosenHole_, lineCountdown_);
     drawFishingLine(ReelTip, {end.x, end.y});
     // Only the rows above the water show: the fish comes up out of the hole.
@@ -387,7 +387,7 @@ void IceFishingVisit::reelIn() {
                     fishFrame(way.frame), workSurface(program_), way.mirrored);
     if (lineCountdown_ % 2 == 0) drawScene(FlickerOffset, FlickerPlace);
     if (--lineCountdown_ > 0) return;
-    playEffect(program_, LandedEffect);
+    playEffect(program_, EffectCheer);
     lineState_ = LineLanded;
     lineCountdown_ = LandedFrames;
     presentCaptionBand();
@@ -488,7 +488,7 @@ void IceFishingVisit::play() {
         playFrames(program_, [this] { iceFishingFrame(); }, [] { return false; });
         if (program_.nextAction == ActionProblemDone) finishProblem(program_, Area, program_.visit.problemsAttempted);
     } while (program_.nextAction == ActionPlaying);
-    program_.machine.answersClosed();
+    program_.observer.answersClosed();
     freeIceFishing();
     endVisit(program_, Area, palette());
 }
