@@ -13,10 +13,10 @@
 #include <sstream>
 
 #include "SimulatorFixture.h"
+#include "areas/icefishing/IceFishing.h"
 #include "areas/icefishing/IceFishingProblem.h"
 #include "graphics/Display.h"
 #include "resources/ResidentBlocks.h"
-#include "shell/Sections.h"
 
 namespace numora::testing {
 namespace {

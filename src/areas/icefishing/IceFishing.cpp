@@ -3,13 +3,16 @@
 // into a hole: from the right one a fish is reeled in, a seal pops up, the finished equation is
 // written and spoken, and the fish joins the catch on the pole at the left; from a wrong one the
 // empty hook comes back and that hole drops out of the problem.
-#include <algorithm>
+#include "areas/icefishing/IceFishing.h"
+
 #include <bitset>
 #include <string>
 #include <vector>
 
+#include "areas/Sections.h"
 #include "areas/Visit.h"
 #include "areas/icefishing/IceFishingProblem.h"
+#include "graphics/Display.h"
 #include "graphics/Pictures.h"
 #include "graphics/Screens.h"
 #include "graphics/Text.h"
@@ -18,7 +21,7 @@
 #include "input/Random.h"
 #include "resources/CheckedFile.h"
 #include "program/Program.h"
-#include "shell/Sections.h"
+#include "scenes/Rectangles.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
 
@@ -108,22 +111,28 @@ struct IceHole {
 };
 constexpr uint8_t HoleOpen = 1, HoleTried = 2;
 
-void copyRect(Surface from, Surface to, int left, int top, int right, int bottom) {
-    for (int y = top; y <= bottom; ++y)
-        std::copy(from.begin() + y * ScreenWidth + left, from.begin() + y * ScreenWidth + right + 1,
-                  to.begin() + y * ScreenWidth + left);
-}
-
-class IceFishingVisit {
+class IceFishingVisit final : public AreaVisit {
 public:
-    explicit IceFishingVisit(Program& program) : program_(program) {}
-    void play();
+    explicit IceFishingVisit(Program& program) : AreaVisit(program, Area) {}
+
+    void load() override;
+    void buildBackground() override;
+    bool fadesInLater() const override { return true; }
+    void poseProblem() override;
+    void freeBlocks() override;
 
 private:
-    void loadIceFishing();
-    void freeIceFishing();
-    void poseSubtractionProblem();
-    void iceFishingFrame();
+    void restoreFrame() override;
+    void afterFirstPoll() override { pollMouseClick(program); }
+    void answerClick() override { checkHoleClick(); }
+    void drawMoving() override;
+    ImageBytes pointerImage() const override { return hookSprites_.bytes().subspan(HookOffset); }
+    void presentArea() override;
+
+    void setLineState(uint8_t state) {
+        lineState_ = state;
+        pointerActive = state == LineAiming;
+    }
     void checkHoleClick();
     void animateLine();
     void waitForBite();
@@ -134,42 +143,32 @@ private:
     void speakEquationStep();
     void startSpeaking(uint8_t lastWord);
     void showCaption();
-    void recolourFinishedCaption();
     void offerOpenHoles();
     void traceProblem();
 
     void drawFishingLine(Point from, Point to) {
-        drawLine(workSurface(program_), from.x, from.y, to.x, to.y, LineColour);
+        drawLine(workSurface(program), from.x, from.y, to.x, to.y, LineColour);
     }
     void drawScene(uint16_t offset, Point at, bool mirrored = false) {
-        drawSprite(at.x, at.y, sceneSprites_.bytes().subspan(offset), workSurface(program_), mirrored);
+        drawSprite(at.x, at.y, sceneSprites_.bytes().subspan(offset), workSurface(program), mirrored);
     }
     ImageBytes fishFrame(uint8_t frame) const {
         return fishSprites_.bytes().subspan(FishFrames[fishKind_ - 1][frame - 1]);
     }
     int16_t fishAnchor(uint8_t use) const { return FishAnchor[fishKind_ - 1][use]; }
-    Point holeWater() const { return {static_cast<int16_t>(holeX() + 32), static_cast<int16_t>(holeY() + 8)}; }
     int16_t holeX() const { return HoleX[chosenHole_ - 1]; }
     int16_t holeY() const { return HoleY[chosenHole_ - 1]; }
+    Point holeWater() const { return {static_cast<int16_t>(holeX() + 32), static_cast<int16_t>(holeY() + 8)}; }
 
-    void restorePlayRegion() {
-        copyRect(backgroundPixels(program_), workSurface(program_), PlayLeft, PlayTop, ScreenWidth - 1, ScreenHeight - 1);
-    }
-    void presentPlayRegion();
-    void restoreCoinBand() {
-        copyRect(backgroundPixels(program_), workSurface(program_), 0, 0, ScreenWidth - 1, CoinBandRows - 1);
-    }
-    void presentCoinBand() {
-        copyRect(workSurface(program_), displaySurface(program_), 0, 0, ScreenWidth - 1, CoinBandRows - 1);
-    }
+    void copyPlayRegion(Surface from, Surface to) { copyRect(from, to, PlayLeft, PlayTop, ScreenWidth - 1, ScreenHeight - 1); }
+    void copyCoinBand(Surface from, Surface to) { copyRect(from, to, 0, 0, ScreenWidth - 1, CoinBandRows - 1); }
+    // Wipes the caption off the display: it is drawn there only, over the bare sky of the workSurface.
     void presentCaptionBand() {
-        copyRect(workSurface(program_), displaySurface(program_), 0, CaptionBandTop, ScreenWidth - 1, CaptionBandBottom);
+        copyRect(workSurface(program), displaySurface(program), 0, CaptionBandTop, ScreenWidth - 1, CaptionBandBottom);
     }
 
-    const Palette& palette() const { return program_.resident.gamePalette; }
-    bool demo() const { return program_.presentation.demoMode; }
+    bool demo() const { return program.presentation.demoMode; }
 
-    Program& program_;
     Block hookSprites_, anglerSprites_, sceneSprites_, fishSprites_;
 
     std::array<IceHole, IceHoleCount> holes_{};
@@ -183,12 +182,11 @@ private:
     uint8_t lineState_ = LineAiming;
     uint8_t anglerPose_ = 1;
     uint8_t lineCountdown_ = 0;
+    bool coinTurning_ = false;  // the coin band is being shown while the coin turns
 
     bool equationVoiceOn_ = false;
     uint8_t equationVoiceStep_ = 0;
     uint8_t equationVoiceLast_ = 0;
-
-    uint8_t lastTick_ = 0;
 };
 
 Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
@@ -197,59 +195,60 @@ Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
     return block;
 }
 
-void IceFishingVisit::loadIceFishing() {
-    allocateSceneSurfaces(program_);
-    loadScreen(program_, LakeScreen, program_.backgroundPicture);
-    if (!demo() && !program_.presentation.previewMode)
-        putPicture(0, 0, program_.backgroundPicture.bytes(), displaySurface(program_));
-    CheckedFile file = CheckedFile::openForReading(program_, areaSpec(Area).dataFile);
-    hookSprites_ = readBlock(program_, file, HookBlock);
-    anglerSprites_ = readBlock(program_, file, AnglerBlock);
-    sceneSprites_ = readBlock(program_, file, SceneBlock);
-    fishSprites_ = readBlock(program_, file, FishBlock);
+void IceFishingVisit::load() {
+    allocateSceneSurfaces(program);
+    loadScreen(program, LakeScreen, program.backgroundPicture);
+    if (!demo() && !program.presentation.previewMode)
+        putPicture(0, 0, program.backgroundPicture.bytes(), displaySurface(program));
+    CheckedFile file = CheckedFile::openForReading(program, section(Area).dataFile);
+    hookSprites_ = readBlock(program, file, HookBlock);
+    anglerSprites_ = readBlock(program, file, AnglerBlock);
+    sceneSprites_ = readBlock(program, file, SceneBlock);
+    fishSprites_ = readBlock(program, file, FishBlock);
     file.close();
-    startVisitState(program_);
-    usedMinuends_.reset();
-    equationVoiceOn_ = false;
-    if (demo()) {
-        resetIdleTimer(program_);
-        program_.presentation.demoWipePending = true;
-    }
-    restoreBackground(program_);
-    presentFrame(program_);
 }
 
-void IceFishingVisit::freeIceFishing() {
+void IceFishingVisit::buildBackground() {
+    usedMinuends_.reset();
+    equationVoiceOn_ = false;
+    restoreBackground(program);
+    presentFrame(program);
+}
+
+void IceFishingVisit::freeBlocks() {
     fishSprites_.free();
     sceneSprites_.free();
     anglerSprites_.free();
     hookSprites_.free();
-    freeSceneSurfaces(program_);
+    freeSceneSurfaces(program);
 }
 
-void IceFishingVisit::poseSubtractionProblem() {
-    lineState_ = LineAiming;
+void IceFishingVisit::poseProblem() {
+    setLineState(LineAiming);
     anglerPose_ = 1;
-    VisitState& visit = program_.visit;
-    visit.firstAttempt = true;
-    program_.mouse.clicked = false;
-    ++visit.problemsAttempted;
     if (!demo()) presentCaptionBand();
-    problem_ = dealSubtractionProblem(program_, usedMinuends_);
+    problem_ = dealSubtractionProblem(program, usedMinuends_);
     for (int k = 0; k < IceHoleCount; ++k)
         holes_[k] = {HoleOpen, problem_.holeValues[k], integerToText(problem_.holeValues[k])};
     caption_ = subtractionCaption(problem_, false);
     showCaption();
-    if (visit.problemsAttempted == 1) {
-        if (demo()) setPalette(program_, palette());
-        else fadeIn(program_, palette(), FadeSteps, FadeDelayMs);
-    }
+    // The lake fades in with the first problem's equation already in the sky.
+    if (program.visit.problemsAttempted == 1 && !demo()) fadeIn(program, palette(), FadeSteps, FadeDelayMs);
     traceProblem();
+    offerOpenHoles();
+    if (!program.progress.instructionsShown[Area] && !demo()) {
+        frame();
+        showInstructions(program, Area);
+        // The whole workSurface wipes the box off the sky; the caption goes back on.
+        presentFrame(program);
+        showCaption();
+    }
+    if (!demo()) startSpeaking(ProblemWords);
 }
 
 // The equation is written straight onto the display; the workSurface keeps the bare sky there.
 void IceFishingVisit::showCaption() {
-    if (!demo()) drawText(program_, CaptionX, CaptionY, caption_, displaySurface(program_), true);
+    if (!demo()) drawText(program, CaptionX, CaptionY, caption_, displaySurface(program), true);
 }
 
 // The problem as the simulator's log shows it: the equation and the four holes' numbers.
@@ -257,7 +256,7 @@ void IceFishingVisit::traceProblem() {
     std::string line = "ice-fishing minuend " + std::to_string(problem_.minuend) + " subtrahend " +
                        std::to_string(problem_.subtrahend) + " holes";
     for (uint8_t value : problem_.holeValues) line += " " + std::to_string(value);
-    program_.observer.traceEvent(line);
+    program.observer.traceEvent(line);
 }
 
 void IceFishingVisit::offerOpenHoles() {
@@ -266,68 +265,57 @@ void IceFishingVisit::offerOpenHoles() {
     for (int k = 0; k < IceHoleCount; ++k)
         if (holes_[k].state == HoleOpen)
             targets.push_back({static_cast<int16_t>(HoleX[k] + 32), HoleTargetY, holes_[k].value == problem_.difference});
-    program_.observer.answersOpen(targets);
+    program.observer.answersOpen(targets);
 }
 
-void IceFishingVisit::presentPlayRegion() {
+// Only the ice below the sky changes from frame to frame, and the coin band while a coin turns.
+void IceFishingVisit::restoreFrame() {
+    copyPlayRegion(backgroundPixels(program), workSurface(program));
+    coinTurning_ = program.sparkle.countdown > 0;
+    if (coinTurning_) copyCoinBand(backgroundPixels(program), workSurface(program));
+}
+
+void IceFishingVisit::presentArea() {
+    if (coinTurning_) {
+        // The turned coin now rests in the background: show it there.
+        if (program.sparkle.countdown == 0) copyCoinBand(backgroundPixels(program), workSurface(program));
+        copyCoinBand(workSurface(program), displaySurface(program));
+    }
     // While the program shows itself only the demo window is shown; the visit's first presentation
-    // has already made its wipe, so this is a plain copy of the window.
-    if (demo()) presentDemoView(program_);
-    else copyRect(workSurface(program_), displaySurface(program_), PlayLeft, PlayTop, ScreenWidth - 1, ScreenHeight - 1);
+    // made its wipe, so this is a plain copy of the window.
+    if (demo()) presentDemoView(program);
+    else copyPlayRegion(workSurface(program), displaySurface(program));
 }
 
-void IceFishingVisit::iceFishingFrame() {
-    uint8_t tick = tick100ms(program_);
-    while (tick == lastTick_) tick = tick100ms(program_);
-    lastTick_ = tick;
-    restorePlayRegion();
-    pollMouseClick(program_);
-    pollMouseClick(program_);
-    if (takeFrameClick(program_, palette(), lineState_ == LineAiming)) checkHoleClick();
-    program_.mouse.clicked = false;
+void IceFishingVisit::drawMoving() {
     if (equationVoiceOn_) speakEquationStep();
-
-    Surface work = workSurface(program_);
+    Surface work = workSurface(program);
     drawSprite(AnglerPlace.x, AnglerPlace.y, anglerSprites_.bytes().subspan(AnglerFrames[anglerPose_ - 1]), work, false);
     if (!demo() && lineState_ < LineLanded) {
         for (int k = 0; k < IceHoleCount; ++k)
             if (holes_[k].state == HoleOpen)
-                drawText(program_, static_cast<int16_t>(HoleX[k] + 32), static_cast<int16_t>(HoleY[k] - 20),
+                drawText(program, static_cast<int16_t>(HoleX[k] + 32), static_cast<int16_t>(HoleY[k] - 20),
                          holes_[k].label, work, true);
     }
-    if (program_.sparkle.countdown > 0) {
-        restoreCoinBand();
-        sparkleStep(program_);
-        presentCoinBand();
-        // The coin now rests in the background: show it there.
-        if (program_.sparkle.countdown == 0) {
-            restoreCoinBand();
-            presentCoinBand();
-        }
-    }
-    if (lineState_ == LineAiming) {
-        const MouseState& mouse = program_.mouse;
-        drawFishingLine(RodTips[0], {static_cast<int16_t>(mouse.x + 6), static_cast<int16_t>(mouse.y - 1)});
-        drawSprite(mouse.x, mouse.y, hookSprites_.bytes().subspan(HookOffset), work, false);
-    } else {
+    // While aiming, the line runs to the hook, which the frame draws last at the pointer.
+    if (lineState_ == LineAiming)
+        drawFishingLine(RodTips[0], {static_cast<int16_t>(program.mouse.x + 6), static_cast<int16_t>(program.mouse.y - 1)});
+    else
         animateLine();
-    }
-    presentPlayRegion();
-    pollMouseClick(program_);
 }
 
 void IceFishingVisit::checkHoleClick() {
-    chosenHole_ = holeUnder(program_.mouse.x);
+    chosenHole_ = holeUnder(program.mouse.x);
     IceHole& hole = holes_[chosenHole_ - 1];
     if (hole.state != HoleOpen) return;
-    program_.observer.answersClosed();
+    program.observer.answersClosed();
     answerCorrect_ = hole.value == problem_.difference;
-    lineState_ = LineWaiting;
-    randomInRange(program_, lineCountdown_, 20, 60);
+    setLineState(LineWaiting);
+    randomInRange(program, lineCountdown_, 20, 60);
     hole.state = HoleTried;
-    if (!answerCorrect_) program_.visit.firstAttempt = false;
+    if (!answerCorrect_) program.visit.firstAttempt = false;
     // The coin is paid at the click and spins into the top row while the line still waits.
-    if (answerCorrect_ && program_.visit.firstAttempt) awardCoin(program_);
+    if (answerCorrect_ && program.visit.firstAttempt) awardCoin(program);
 }
 
 void IceFishingVisit::animateLine() {
@@ -341,54 +329,54 @@ void IceFishingVisit::animateLine() {
 }
 
 void IceFishingVisit::waitForBite() {
-    if (!isVoicePlaying(program_)) playEffect(program_, EffectLineWaiting);
+    if (!isVoicePlaying(program)) playEffect(program, EffectLineWaiting);
     // On the first frame the rod is still raised and the line not yet in the water.
     if (anglerPose_ > 1) drawFishingLine(RodTips[anglerPose_ - 1], holeWater());
-    randomInRange(program_, anglerPose_, 2, 3);
+    randomInRange(program, anglerPose_, 2, 3);
     uint8_t flicker = 0;
-    randomInRange(program_, flicker, 1, 2);
+    randomInRange(program, flicker, 1, 2);
     if (flicker == 1) drawScene(FlickerOffset, FlickerPlace);
     drawScene(WaitingOverlayOffset, OverlayPlace);
     if (--lineCountdown_ > 0) return;
     anglerPose_ = 3;
     if (answerCorrect_) {
-        lineState_ = LineReeling;
+        setLineState(LineReeling);
         lineCountdown_ = ReelingFrames;
-        fishKind_ = chooseFishKind(program_, fishKind_, program_.visit.problemsAttempted == 1);
-        program_.observer.traceEvent("ice-fishing catch kind " + std::to_string(fishKind_));
+        fishKind_ = chooseFishKind(program, fishKind_, program.visit.problemsAttempted == 1);
+        program.observer.traceEvent("ice-fishing catch kind " + std::to_string(fishKind_));
     } else {
-        lineState_ = LineMiss;
+        setLineState(LineMiss);
         lineCountdown_ = MissFrames;
     }
 }
 
 void IceFishingVisit::bringBackEmptyHook() {
-    if (lineCountdown_ == MissFrames) playEffect(program_, EffectWrong);
-    if (lineCountdown_ == MissEndEffectAt) playEffect(program_, EffectWrongEnd);
+    if (lineCountdown_ == MissFrames) playEffect(program, EffectWrong);
+    if (lineCountdown_ == MissEndEffectAt) playEffect(program, EffectWrongEnd);
     drawFishingLine(ReelTip, {static_cast<int16_t>(holeX() + 32), static_cast<int16_t>(holeY() - 8)});
     drawSprite(static_cast<int16_t>(holeX() + 26), static_cast<int16_t>(holeY() - 8),
-               hookSprites_.bytes().subspan(EmptyHookOffset), workSurface(program_), false);
+               hookSprites_.bytes().subspan(EmptyHookOffset), workSurface(program), false);
     drawScene(MissOverlayOffset, OverlayPlace);
     // The sign blinks in steps of five frames.
     if ((lineCountdown_ / 5) % 2 == 0) drawScene(MissSignOffset, MissSignPlace);
     if (--lineCountdown_ > 0) return;
-    lineState_ = LineAiming;
+    setLineState(LineAiming);
     anglerPose_ = 1;
     offerOpenHoles();
 }
 
 void IceFishingVisit::reelIn() {
-    if (!isVoicePlaying(program_)) playEffect(program_, EffectLineWaiting);
+    if (!isVoicePlaying(program)) playEffect(program, EffectLineWaiting);
     const LinePoint end = reelingLineEnd(chosenHole_, lineCountdown_);
     drawFishingLine(ReelTip, {end.x, end.y});
     // Only the rows above the water show: the fish comes up out of the hole.
     const FishComingUp& way = FishComingUpAt[chosenHole_ - 1];
     drawSpriteAbove(static_cast<int16_t>(holeY() + 8), static_cast<int16_t>(end.x - fishAnchor(way.anchorUse)), end.y,
-                    fishFrame(way.frame), workSurface(program_), way.mirrored);
+                    fishFrame(way.frame), workSurface(program), way.mirrored);
     if (lineCountdown_ % 2 == 0) drawScene(FlickerOffset, FlickerPlace);
     if (--lineCountdown_ > 0) return;
-    playEffect(program_, EffectCheer);
-    lineState_ = LineLanded;
+    playEffect(program, EffectCheer);
+    setLineState(LineLanded);
     lineCountdown_ = LandedFrames;
     presentCaptionBand();
     caption_ = subtractionCaption(problem_, true);
@@ -396,36 +384,29 @@ void IceFishingVisit::reelIn() {
         showCaption();
         startSpeaking(EquationWords);
     }
-    recolourFinishedCaption();
-}
-
-void IceFishingVisit::recolourFinishedCaption() {
-    Surface display = displaySurface(program_);
-    for (int y = RecolourTop; y <= RecolourBottom; ++y)
-        for (int x = RecolourLeft; x <= RecolourRight; ++x)
-            if (display[y * ScreenWidth + x] == CaptionInk) display[y * ScreenWidth + x] = FinishedCaptionInk;
+    recolourRect(displaySurface(program), CaptionInk, FinishedCaptionInk, RecolourLeft, RecolourTop, RecolourRight,
+                 RecolourBottom);
 }
 
 void IceFishingVisit::showCatch() {
     const uint8_t a = lineCountdown_;
     drawFishingLine(ReelTip, FishHangs);
     drawSprite(static_cast<int16_t>(FishHangs.x - fishAnchor(HangingUse)), FishHangs.y, fishFrame(1),
-               workSurface(program_), false);
+               workSurface(program), false);
     drawScene(LandedOverlayOffset, OverlayPlace);
 
     // The seal rises out of the hole, stands, and sinks back.
     const Point figure{static_cast<int16_t>(holeX() + 8), static_cast<int16_t>(holeY() - 44)};
     const int16_t waterLine = static_cast<int16_t>(holeY() + 8);
     ImageBytes rising = sceneSprites_.bytes().subspan(RisingFigureOffset);
-    if (a >= 31) {
-        drawSpriteAbove(waterLine, figure.x, static_cast<int16_t>(figure.y + 5 * (a - 30)), rising, workSurface(program_),
+    if (a >= 31)
+        drawSpriteAbove(waterLine, figure.x, static_cast<int16_t>(figure.y + 5 * (a - 30)), rising, workSurface(program),
                         false);
-    } else if (a >= 11) {
+    else if (a >= 11)
         drawScene(StandingFigureOffset, figure);
-    } else if (a >= 1) {
-        drawSpriteAbove(waterLine, figure.x, static_cast<int16_t>(figure.y + 5 * (11 - a)), rising, workSurface(program_),
+    else if (a >= 1)
+        drawSpriteAbove(waterLine, figure.x, static_cast<int16_t>(figure.y + 5 * (11 - a)), rising, workSurface(program),
                         false);
-    }
     const bool mirrored = a % 2 == 0;
     const int16_t splashY = static_cast<int16_t>(holeY() + 2);
     if ((a >= 31 && a <= 40) || (a >= 1 && a <= 10))
@@ -435,18 +416,18 @@ void IceFishingVisit::showCatch() {
 
     if (lineCountdown_ > 0) --lineCountdown_;
     if (lineCountdown_ > 0 || equationVoiceOn_) return;
-    program_.nextAction = ActionProblemDone;
+    program.nextAction = ActionProblemDone;
     anglerPose_ = 1;
-    lineState_ = LineAiming;
+    setLineState(LineAiming);
     hangCatch();
 }
 
 // The fish joins the catch on the pole, in the background, the workSurface and on the display.
 void IceFishingVisit::hangCatch() {
-    const int16_t catchX = static_cast<int16_t>(6 * program_.visit.problemsAttempted + 40);
+    const int16_t catchX = static_cast<int16_t>(6 * program.visit.problemsAttempted + 40);
     int16_t catchY = 0;
-    randomInRange(program_, catchY, 114, 124);
-    for (Surface surface : {backgroundPixels(program_), workSurface(program_), displaySurface(program_)}) {
+    randomInRange(program, catchY, 114, 124);
+    for (Surface surface : {backgroundPixels(program), workSurface(program), displaySurface(program)}) {
         for (int16_t y = CatchTop; y <= catchY; ++y) surface[y * ScreenWidth + catchX] = CatchLineColour;
         drawSprite(static_cast<int16_t>(catchX - fishAnchor(HangingUse)), catchY, fishFrame(1), surface, false);
     }
@@ -459,42 +440,23 @@ void IceFishingVisit::startSpeaking(uint8_t lastWord) {
 }
 
 void IceFishingVisit::speakEquationStep() {
-    if (isVoicePlaying(program_)) return;
+    if (isVoicePlaying(program)) return;
     ++equationVoiceStep_;
     const std::array<uint8_t, EquationWords> words = {
         static_cast<uint8_t>(problem_.minuend + 1), MinusWord, static_cast<uint8_t>(problem_.subtrahend + 1),
         EqualsWord, static_cast<uint8_t>(problem_.difference + 1)};
-    playWordClip(program_, words[equationVoiceStep_ - 1]);
+    playWordClip(program, words[equationVoiceStep_ - 1]);
     if (equationVoiceStep_ != equationVoiceLast_) return;
     equationVoiceOn_ = false;
     // The whole area holds still while the result is heard.
-    if (equationVoiceStep_ == EquationWords) waitMilliseconds(program_, ResultHoldMs);
-}
-
-void IceFishingVisit::play() {
-    beginVisit(program_, Area);
-    loadIceFishing();
-    setAreaMouseWindow(program_, Area);
-    do {
-        poseSubtractionProblem();
-        offerOpenHoles();
-        if (!program_.progress.instructionsShown[Area] && !demo()) {
-            iceFishingFrame();
-            showInstructions(program_, Area);
-            presentFrame(program_);
-            showCaption();
-        }
-        if (!demo()) startSpeaking(ProblemWords);
-        playFrames(program_, [this] { iceFishingFrame(); }, [] { return false; });
-        if (program_.nextAction == ActionProblemDone) finishProblem(program_, Area, program_.visit.problemsAttempted);
-    } while (program_.nextAction == ActionPlaying);
-    program_.observer.answersClosed();
-    freeIceFishing();
-    endVisit(program_, Area, palette());
+    if (equationVoiceStep_ == EquationWords) waitMilliseconds(program, ResultHoldMs);
 }
 
 }  // namespace
 
-void playIceFishing(Program& program) { IceFishingVisit(program).play(); }
+void playIceFishing(Program& program) {
+    IceFishingVisit visit(program);
+    runVisit(program, visit);
+}
 
 }  // namespace numora
