@@ -26,7 +26,9 @@ struct Problem {
     int minuend = 0;
     int subtrahend = 0;
     std::vector<int> holes;
-    int right() const { return static_cast<int>(std::find(holes.begin(), holes.end(), minuend - subtrahend) - holes.begin()); }
+    int right() const {
+        return static_cast<int>(std::find(holes.begin(), holes.end(), minuend - subtrahend) - holes.begin());
+    }
 };
 
 std::vector<Problem> problemsOf(const std::vector<std::string>& events) {
@@ -157,8 +159,9 @@ SimulationRun playVisit(AutoplayMode mode, const std::function<void(HeadlessMach
     writeLakeData(dir);
     SimulationOptions options;
     options.directory = dir.path();
-    options.script = parseScript("wait title\n+100 key a\nwait menu\n+100 click 160 110\nwait name\n+100 text Lu\n"
-                                 "+50 key enter\nwait menu\n+500 key esc\n");
+    options.script = parseScript(
+        "wait title\n+100 key a\nwait menu\n+100 click 160 110\nwait name\n+100 text Lu\n"
+        "+50 key enter\nwait menu\n+500 key esc\n");
     options.untilMs = 400000;
     options.echoConsole = false;
     options.autoplay = mode;
@@ -303,8 +306,9 @@ TEST(IceFishingDemo, TheAttractLoopShowsOneSilentProblemUntilItsTimeOut) {
     uint64_t demo = timesOf(run.events, "scene demo 4").at(0);
     uint64_t card = timesOf(run.events, "scene card 3").at(0);
     std::vector<Problem> problems = problemsOf(run.events);
-    EXPECT_EQ(std::count_if(problems.begin(), problems.end(), [&](const Problem& p) { return p.at >= demo && p.at < card; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(problems.begin(), problems.end(), [&](const Problem& p) { return p.at >= demo && p.at < card; }),
+        1);
     EXPECT_GT(card - demo, 5000u);
     EXPECT_LT(card - demo, 7500u);
     EXPECT_TRUE(wordsBetween(run.events, demo, card).empty()) << "no spoken problem";

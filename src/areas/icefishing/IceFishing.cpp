@@ -19,8 +19,8 @@
 #include "input/Clock.h"
 #include "input/Mouse.h"
 #include "input/Random.h"
-#include "resources/CheckedFile.h"
 #include "program/Program.h"
+#include "resources/CheckedFile.h"
 #include "scenes/Rectangles.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
@@ -44,9 +44,8 @@ constexpr BlockSize FishBlock{8800, 8800};
 
 constexpr uint16_t HookOffset = 0, EmptyHookOffset = 165;
 constexpr std::array<uint16_t, 3> AnglerFrames = {0, 184, 342};
-constexpr uint16_t FlickerOffset = 0, WaitingOverlayOffset = 310, LandedOverlayOffset = 414,
-                   MissOverlayOffset = 516, MissSignOffset = 594, RisingFigureOffset = 967,
-                   StandingFigureOffset = 2371, SplashOffset = 3672;
+constexpr uint16_t FlickerOffset = 0, WaitingOverlayOffset = 310, LandedOverlayOffset = 414, MissOverlayOffset = 516,
+                   MissSignOffset = 594, RisingFigureOffset = 967, StandingFigureOffset = 2371, SplashOffset = 3672;
 constexpr std::array<std::array<uint16_t, 3>, FishKindCount> FishFrames = {{
     {0, 644, 1287},
     {1922, 2367, 2834},
@@ -70,7 +69,8 @@ struct FishComingUp {
     uint8_t anchorUse;
     bool mirrored;
 };
-constexpr std::array<FishComingUp, IceHoleCount> FishComingUpAt = {{{3, 3, false}, {2, 1, false}, {2, 2, true}, {3, 4, true}}};
+constexpr std::array<FishComingUp, IceHoleCount> FishComingUpAt = {
+    {{3, 3, false}, {2, 1, false}, {2, 2, true}, {3, 4, true}}};
 
 struct Point {
     int16_t x, y;
@@ -160,7 +160,9 @@ private:
     int16_t holeY() const { return HoleY[chosenHole_ - 1]; }
     Point holeWater() const { return {static_cast<int16_t>(holeX() + 32), static_cast<int16_t>(holeY() + 8)}; }
 
-    void copyPlayRegion(Surface from, Surface to) { copyRect(from, to, PlayLeft, PlayTop, ScreenWidth - 1, ScreenHeight - 1); }
+    void copyPlayRegion(Surface from, Surface to) {
+        copyRect(from, to, PlayLeft, PlayTop, ScreenWidth - 1, ScreenHeight - 1);
+    }
     void copyCoinBand(Surface from, Surface to) { copyRect(from, to, 0, 0, ScreenWidth - 1, CoinBandRows - 1); }
     // Wipes the caption off the display: it is drawn there only, over the bare sky of the workSurface.
     void presentCaptionBand() {
@@ -264,7 +266,8 @@ void IceFishingVisit::offerOpenHoles() {
     std::vector<AnswerTarget> targets;
     for (int k = 0; k < IceHoleCount; ++k)
         if (holes_[k].state == HoleOpen)
-            targets.push_back({static_cast<int16_t>(HoleX[k] + 32), HoleTargetY, holes_[k].value == problem_.difference});
+            targets.push_back(
+                {static_cast<int16_t>(HoleX[k] + 32), HoleTargetY, holes_[k].value == problem_.difference});
     program.observer.answersOpen(targets);
 }
 
@@ -290,7 +293,8 @@ void IceFishingVisit::presentArea() {
 void IceFishingVisit::drawMoving() {
     if (equationVoiceOn_) speakEquationStep();
     Surface work = workSurface(program);
-    drawSprite(AnglerPlace.x, AnglerPlace.y, anglerSprites_.bytes().subspan(AnglerFrames[anglerPose_ - 1]), work, false);
+    drawSprite(AnglerPlace.x, AnglerPlace.y, anglerSprites_.bytes().subspan(AnglerFrames[anglerPose_ - 1]), work,
+               false);
     if (!demo() && lineState_ < LineLanded) {
         for (int k = 0; k < IceHoleCount; ++k)
             if (holes_[k].state == HoleOpen)
@@ -298,10 +302,11 @@ void IceFishingVisit::drawMoving() {
                          holes_[k].label, work, true);
     }
     // While aiming, the line runs to the hook, which the frame draws last at the pointer.
-    if (lineState_ == LineAiming)
-        drawFishingLine(RodTips[0], {static_cast<int16_t>(program.mouse.x + 6), static_cast<int16_t>(program.mouse.y - 1)});
-    else
+    if (lineState_ != LineAiming) {
         animateLine();
+        return;
+    }
+    drawFishingLine(RodTips[0], {static_cast<int16_t>(program.mouse.x + 6), static_cast<int16_t>(program.mouse.y - 1)});
 }
 
 void IceFishingVisit::checkHoleClick() {
@@ -400,13 +405,12 @@ void IceFishingVisit::showCatch() {
     const int16_t waterLine = static_cast<int16_t>(holeY() + 8);
     ImageBytes rising = sceneSprites_.bytes().subspan(RisingFigureOffset);
     if (a >= 31)
-        drawSpriteAbove(waterLine, figure.x, static_cast<int16_t>(figure.y + 5 * (a - 30)), rising, workSurface(program),
-                        false);
-    else if (a >= 11)
-        drawScene(StandingFigureOffset, figure);
+        drawSpriteAbove(waterLine, figure.x, static_cast<int16_t>(figure.y + 5 * (a - 30)), rising,
+                        workSurface(program), false);
+    else if (a >= 11) drawScene(StandingFigureOffset, figure);
     else if (a >= 1)
-        drawSpriteAbove(waterLine, figure.x, static_cast<int16_t>(figure.y + 5 * (11 - a)), rising, workSurface(program),
-                        false);
+        drawSpriteAbove(waterLine, figure.x, static_cast<int16_t>(figure.y + 5 * (11 - a)), rising,
+                        workSurface(program), false);
     const bool mirrored = a % 2 == 0;
     const int16_t splashY = static_cast<int16_t>(holeY() + 2);
     if ((a >= 31 && a <= 40) || (a >= 1 && a <= 10))
@@ -442,9 +446,9 @@ void IceFishingVisit::startSpeaking(uint8_t lastWord) {
 void IceFishingVisit::speakEquationStep() {
     if (isVoicePlaying(program)) return;
     ++equationVoiceStep_;
-    const std::array<uint8_t, EquationWords> words = {
-        static_cast<uint8_t>(problem_.minuend + 1), MinusWord, static_cast<uint8_t>(problem_.subtrahend + 1),
-        EqualsWord, static_cast<uint8_t>(problem_.difference + 1)};
+    const std::array<uint8_t, EquationWords> words = {static_cast<uint8_t>(problem_.minuend + 1), MinusWord,
+                                                      static_cast<uint8_t>(problem_.subtrahend + 1), EqualsWord,
+                                                      static_cast<uint8_t>(problem_.difference + 1)};
     playWordClip(program, words[equationVoiceStep_ - 1]);
     if (equationVoiceStep_ != equationVoiceLast_) return;
     equationVoiceOn_ = false;
