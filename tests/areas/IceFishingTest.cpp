@@ -174,7 +174,15 @@ SimulationRun playVisit(AutoplayMode mode, const std::function<void(HeadlessMach
 }
 
 TEST(IceFishingVisit, PlayedRightTakesEveryMinuendOnceSpeaksTheEquationsAndPaysTenCoins) {
-    SimulationRun run = playVisit(AutoplayMode::Right);
+    std::vector<uint8_t> displayAtTenthProblem;
+    int posed = 0;
+    EventFeed feed;
+    SimulationRun run = playVisit(AutoplayMode::Right, [&](HeadlessMachine& machine) {
+        feed(machine, [&](const std::string& event) {
+            if (event.find(" ice-fishing minuend ") != std::string::npos && ++posed == 10)
+                displayAtTenthProblem.assign(machine.graphicsMemory().begin(), machine.graphicsMemory().end());
+        });
+    });
     EXPECT_EQ(run.result.exitStatus, 0);
     std::vector<Problem> problems = problemsOf(run.events);
     ASSERT_EQ(problems.size(), 10u);
@@ -198,6 +206,11 @@ TEST(IceFishingVisit, PlayedRightTakesEveryMinuendOnceSpeaksTheEquationsAndPaysT
     }
     EXPECT_EQ(countBetween(timesOf(run.events, "effect 1"), 0, tally), 10u);
     EXPECT_TRUE(timesOf(run.events, "effect 10").empty());
+
+    // The nine fish caught so far hang on their strings along the pole, 6 pixels apart.
+    ASSERT_FALSE(displayAtTenthProblem.empty());
+    for (int fish = 1; fish <= 9; ++fish)
+        EXPECT_EQ(displayAtTenthProblem[110 * ScreenWidth + 6 * fish + 40], 91) << "fish " << fish;
 
     std::vector<std::string> kinds;
     for (const auto& [at, text] : timedEvents(run.events))
