@@ -180,7 +180,7 @@ private:
     Addition addition_;
     std::bitset<LargestSum + 1> usedSums_;
     uint8_t chosenPenguin_ = 1;
-    uint8_t rightPenguin_ = 1;
+    uint8_t rightPenguin_ = 0;  // none before the first problem, so a click in the frame before it is wrong
     uint8_t blinkFrames_ = 0;
     bool pointerActive_ = false;
     bool shuffleDetails_ = false;
