@@ -199,5 +199,20 @@ TEST(PenguinsVisit, EscDuringTheParadeLeavesBeforeAnyProblemAndRecordsNothing) {
     EXPECT_EQ(program.memory.freeBytes(), freeBefore) << "every block given back";
 }
 
+TEST(PenguinsDemo, TheAttractLoopShowsThePenguinsSilentlyUntilItsTimeOut) {
+    TempDirectory dir;
+    writeBlankDataFiles(dir);
+    writeSettings(dir);
+    SimulationRun run = simulate(dir, "", {"X"}, 50000);
+    const uint64_t demo = eventsNamed(run.events, "scene demo 3").at(0).at;
+    const uint64_t card = eventsNamed(run.events, "scene card 2").at(0).at;
+    // The parade, then ten seconds of standing penguins.
+    EXPECT_GT(card - demo, 14000u);
+    EXPECT_LT(card - demo, 17000u);
+    EXPECT_TRUE(eventsNamed(run.events, "word ").empty());
+    for (const TimedEvent& effect : eventsNamed(run.events, "effect "))
+        EXPECT_FALSE(effect.at > demo && effect.at < card) << effect.what;
+}
+
 }  // namespace
 }  // namespace numora::testing
