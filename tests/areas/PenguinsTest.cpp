@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "SimulatorFixture.h"
-#include "shell/Sections.h"
+#include "areas/penguins/Penguins.h"
+#include "graphics/Display.h"
+#include "resources/ResidentBlocks.h"
 
 namespace numora::testing {
 namespace {
@@ -148,12 +150,17 @@ TEST(PenguinsVisit, TheSameWrongPenguinClickedTwiceSoundsTwiceAndTheRightOneStil
                                            first->values.begin());
         const int wrong = right == 0 ? 1 : 0;
         const uint64_t since = machine.now() - *posed;
-        for (auto [at, penguin] : {std::pair{500, wrong}, std::pair{1500, wrong}, std::pair{2500, right}}) {
-            if (since == static_cast<uint64_t>(at)) {
-                machine.moveMouse(50 * penguin + 35, 165);
+        // The first click is held over several frames, as a child's often is.
+        struct Click {
+            uint64_t at, held;
+            int penguin;
+        };
+        for (Click click : {Click{500, 350, wrong}, Click{1500, 60, wrong}, Click{2500, 60, right}}) {
+            if (since == click.at) {
+                machine.moveMouse(50 * click.penguin + 35, 165);
                 machine.holdButtons(1);
             }
-            if (since == static_cast<uint64_t>(at) + 60) machine.holdButtons(0);
+            if (since == click.at + click.held) machine.holdButtons(0);
         }
         if (!leaving && problemsOf(machine.events()).size() == 2) {
             leaving = true;

@@ -4,14 +4,19 @@
 // edge, the equation is completed in orange, it hops, dives and splashes, and the whole equation
 // is spoken. The next problem begins with that penguin walking back into its place. Every sum from
 // 1 to 10 comes once in a visit; after the tenth the penguins walk off to the left.
+#include "areas/penguins/Penguins.h"
+
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "areas/Sections.h"
 #include "areas/Visit.h"
 #include "areas/penguins/PenguinProblem.h"
+#include "graphics/Display.h"
 #include "graphics/Pictures.h"
 #include "graphics/Screens.h"
 #include "graphics/Text.h"
@@ -19,9 +24,10 @@
 #include "input/Mouse.h"
 #include "input/PlayKeys.h"
 #include "input/Random.h"
+#include "program/Program.h"
 #include "resources/CheckedFile.h"
-#include "shell/Program.h"
-#include "shell/Sections.h"
+#include "scenes/Rectangles.h"
+#include "sound/Effects.h"
 #include "sound/Sound.h"
 
 namespace numora {
@@ -31,12 +37,9 @@ namespace {
 constexpr uint8_t Area = AreaPenguins;
 constexpr uint8_t SceneryScreen = 3;
 
-struct BlockSize {
-    uint16_t read;
-    uint16_t allocated;
-};
-constexpr BlockSize PointerBlock{157, 160};
-constexpr BlockSize PenguinBlock{23276, 23276};
+// The two blocks of QIL13.DAT, read in this order: bytes read, bytes allocated.
+constexpr uint16_t PointerBytes = 157, PointerBlockSize = 160;
+constexpr uint16_t PenguinBytes = 23276;
 
 // Sprites in the penguin block.
 constexpr std::array<uint16_t, 3> WalkingFrames = {0, 1335, 2686};
@@ -85,6 +88,7 @@ constexpr int16_t ClickZoneWidth = 53;
 // Where the simulator's autoplay clicks a penguin, from its left edge.
 constexpr int16_t TargetOffsetX = 31, TargetY = 165;
 
+constexpr int16_t ScreenRight = ScreenWidth - 1;
 constexpr int16_t BandTop = 140, BandBottom = 199;
 constexpr int16_t JumpBandTop = 100, JumpBandWidth = 80;
 constexpr int16_t CoinRowBottom = 13;
@@ -100,9 +104,6 @@ constexpr uint8_t BlinkFrameCount = 16;
 constexpr uint8_t StepFrames = 10;
 constexpr uint16_t HoldAfterEquationMs = 2000;
 
-constexpr uint8_t WrongEffect = 2;
-constexpr uint8_t DiveEffect = 5;
-constexpr uint8_t SplashEffect = 14;
 
 struct Penguin {
     uint8_t penguinPose = PoseHidden;
@@ -123,26 +124,27 @@ uint16_t jumpFrameAt(int16_t y) {
     }
 }
 
-void copyRows(Surface from, Surface to, int top, int bottom, int left = 0, int right = ScreenWidth - 1) {
-    left = std::max(left, 0);
-    right = std::min(right, ScreenWidth - 1);
-    for (int y = top; y <= bottom && left <= right; ++y)
-        std::copy(from.begin() + y * ScreenWidth + left, from.begin() + y * ScreenWidth + right + 1,
-                  to.begin() + y * ScreenWidth + left);
-}
-
-class PenguinsVisit {
+class PenguinsVisit final : public AreaVisit {
 public:
-    explicit PenguinsVisit(Program& program) : program_(program) {}
-    void play();
+    explicit PenguinsVisit(Program& program) : AreaVisit(program, Area) {}
+
+    void load() override;
+    void buildBackground() override {}
+    void poseProblem() override;
+    void frame() override;
+    void leave() override;
+    void freeBlocks() override;
 
 private:
-    void load();
-    void freeBlocks();
+    void restoreFrame() override;
+    void afterFirstPoll() override;
+    void answerClick() override { checkPenguinClick(); }
+    ImageBytes pointerImage() const override { return pointerSprite_.bytes(); }
+    void presentArea() override;
+
     void penguinParade();
     void posePenguinProblem();
     void walkBack(Penguin& penguin, int16_t home);
-    void penguinsFrame();
     void poseStep(Penguin& penguin);
     void drawPenguin(const Penguin& penguin);
     void shuffleOrBlinkDetails();
@@ -150,30 +152,31 @@ private:
     void checkPenguinClick();
     void speakStep();
     void startSpeaking(uint8_t words);
-    void showFullEquation();
-    void penguinWalkOut();
+    void showEquation(std::string_view text, bool finished);
     void offerPenguins();
     void traceProblem();
 
     void waitNextTick();
     void restoreBand();
     void presentBand();
-    void presentRows(int16_t top) {
-        copyRows(workSurface(program_), displaySurface(program_), top, top + PresentedRows - 1);
+    void clearEquation() {
+        copyRect(workSurface(program), displaySurface(program), 0, EquationY, ScreenRight,
+                 EquationY + PresentedRows - 1);
+    }
+    void clearNumbers() {
+        copyRect(workSurface(program), displaySurface(program), 0, NumberY, ScreenRight, NumberY + PresentedRows - 1);
     }
     void presentNumberArea(const Penguin& penguin) {
-        copyRows(workSurface(program_), displaySurface(program_), NumberY, NumberAreaBottom,
-                 penguin.x + NumberAreaLeft, penguin.x + NumberAreaRight);
+        copyRect(workSurface(program), displaySurface(program), static_cast<int16_t>(penguin.x + NumberAreaLeft),
+                 NumberY, static_cast<int16_t>(penguin.x + NumberAreaRight), NumberAreaBottom);
     }
     void drawFrame(uint16_t offset, int16_t x, int16_t y) {
-        drawSpriteClipped(x, y, penguinSprites_.bytes().subspan(offset), workSurface(program_));
+        drawSpriteClipped(x, y, penguinSprites_.bytes().subspan(offset), workSurface(program));
     }
     Penguin& chosen() { return penguins_[chosenPenguin_ - 1]; }
-    const Palette& palette() const { return program_.resident.gamePalette; }
-    bool demo() const { return program_.presentation.demoMode; }
-    bool leaving() const { return program_.nextAction == ActionToMenu; }
+    bool demo() const { return program.presentation.demoMode; }
+    bool leaving() const { return program.nextAction == ActionToMenu; }
 
-    Program& program_;
     Block pointerSprite_, penguinSprites_;
 
     std::array<Penguin, PenguinCount> penguins_{};
@@ -182,62 +185,59 @@ private:
     uint8_t chosenPenguin_ = 1;
     uint8_t rightPenguin_ = 0;  // none before the first problem, so a click in the frame before it is wrong
     uint8_t blinkFrames_ = 0;
-    bool pointerActive_ = false;
     bool shuffleDetails_ = false;
     bool jumpRegion_ = false;
     bool speaking_ = false;
+    bool coinTurning_ = false;
     uint8_t speechStep_ = 0;
     uint8_t speechLength_ = 0;
     uint8_t lastTick_ = 0;
 };
 
-Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
-    Block block = allocateOrStop(program, size.allocated);
-    file.read(block.bytes().first(size.read));
-    return block;
-}
-
 void PenguinsVisit::load() {
-    allocateSceneSurfaces(program_);
-    loadScreen(program_, SceneryScreen, program_.backgroundPicture);
-    CheckedFile file = CheckedFile::openForReading(program_, areaSpec(Area).dataFile);
-    pointerSprite_ = readBlock(program_, file, PointerBlock);
-    penguinSprites_ = readBlock(program_, file, PenguinBlock);
+    allocateSceneSurfaces(program);
+    loadScreen(program, SceneryScreen, program.backgroundPicture);
+    CheckedFile file = CheckedFile::openForReading(program, section(Area).dataFile);
+    pointerSprite_ = allocateOrStop(program, PointerBlockSize);
+    file.read(pointerSprite_.bytes().first(PointerBytes));
+    penguinSprites_ = allocateOrStop(program, PenguinBytes);
+    file.read(penguinSprites_.bytes());
     file.close();
 }
 
 void PenguinsVisit::freeBlocks() {
     pointerSprite_.free();
     penguinSprites_.free();
-    freeSceneSurfaces(program_);
+    freeSceneSurfaces(program);
 }
 
+// The parade, the walk back and the walk-out step once per tick of the 100 ms clock.
 void PenguinsVisit::waitNextTick() {
-    uint8_t tick = tick100ms(program_);
-    while (tick == lastTick_) tick = tick100ms(program_);
+    uint8_t tick = tick100ms(program);
+    while (tick == lastTick_) tick = tick100ms(program);
     lastTick_ = tick;
 }
 
 void PenguinsVisit::restoreBand() {
-    copyRows(backgroundPixels(program_), workSurface(program_), BandTop, BandBottom);
+    copyRect(backgroundPixels(program), workSurface(program), 0, BandTop, ScreenRight, BandBottom);
     if (jumpRegion_) {
         const int16_t left = std::max<int16_t>(chosen().x, 0);
-        copyRows(backgroundPixels(program_), workSurface(program_), JumpBandTop, BandTop - 1, left,
-                 left + JumpBandWidth - 1);
+        copyRect(backgroundPixels(program), workSurface(program), left, JumpBandTop,
+                 static_cast<int16_t>(left + JumpBandWidth - 1), BandTop - 1);
     }
 }
 
 void PenguinsVisit::presentBand() {
     // While the program shows itself only the demo window is shown, as a plain copy.
     if (demo()) {
-        presentDemoView(program_);
+        presentDemoView(program);
         return;
     }
-    copyRows(workSurface(program_), displaySurface(program_), BandTop, BandBottom);
+    copyRect(workSurface(program), displaySurface(program), 0, BandTop, ScreenRight, BandBottom);
     if (jumpRegion_) {
         const int16_t left = std::max<int16_t>(chosen().x, 0);
-        copyRows(workSurface(program_), displaySurface(program_), JumpBandTop, BandTop - 1, left,
-                 left + JumpBandWidth - 1);
+        copyRect(workSurface(program), displaySurface(program), left, JumpBandTop,
+                 static_cast<int16_t>(left + JumpBandWidth - 1), BandTop - 1);
     }
 }
 
@@ -245,7 +245,7 @@ void PenguinsVisit::drawPenguin(const Penguin& penguin) {
     if (penguin.penguinPose >= 1 && penguin.penguinPose <= PoseLastWalking) {
         drawFrame(WalkingFrames[penguin.penguinPose - 1], penguin.x, WalkingY);
     } else if (penguin.penguinPose == PoseStanding) {
-        Surface work = workSurface(program_);
+        Surface work = workSurface(program);
         ImageBytes sprites = penguinSprites_.bytes();
         drawSprite(penguin.x, penguin.y, sprites.subspan(StandingBody), work, false);
         drawSprite(penguin.x, penguin.y, sprites.subspan(DetailAFrames[penguin.detailA]), work, false);
@@ -255,17 +255,19 @@ void PenguinsVisit::drawPenguin(const Penguin& penguin) {
 }
 
 void PenguinsVisit::newDetails(Penguin& penguin) {
-    randomInRange(program_, penguin.detailA, 0, 1);
-    randomInRange(program_, penguin.detailB, 0, 2);
-    randomInRange(program_, penguin.detailC, 0, 2);
+    randomInRange(program, penguin.detailA, 0, 1);
+    randomInRange(program, penguin.detailB, 0, 2);
+    randomInRange(program, penguin.detailC, 0, 2);
 }
 
 void PenguinsVisit::penguinParade() {
+    restoreBackground(program);
+    presentFrame(program);
     for (int k = 1; k <= PenguinCount; ++k) {
         Penguin& penguin = penguins_[k - 1];
         penguin.penguinPose = static_cast<uint8_t>(k % 3 + 1);
         penguin.x = static_cast<int16_t>(PenguinSpacing * (k - 1) + ParadeStartX);
-        randomInRange(program_, penguin.y, WalkingY, LowestStandingY);
+        randomInRange(program, penguin.y, WalkingY, LowestStandingY);
     }
     do {
         waitNextTick();
@@ -276,12 +278,25 @@ void PenguinsVisit::penguinParade() {
             penguin.penguinPose = nextWalkingPose(penguin.penguinPose);
         }
         presentBand();
-        pollPlayKeys(program_);
+        pollPlayKeys(program);
     } while (penguins_[0].x >= ParadeStopX && !leaving());
     for (Penguin& penguin : penguins_) {
         penguin.penguinPose = PoseStanding;
         newDetails(penguin);
     }
+}
+
+// The first problem waits for the penguins to walk in and stand, one frame without numbers and the
+// instructions; Esc while they walk in leaves before any problem is posed.
+void PenguinsVisit::poseProblem() {
+    if (program.visit.problemsAttempted == 1) {
+        pointerActive = true;
+        penguinParade();
+        if (!leaving()) frame();
+        showInstructions(program, Area);
+        presentFrame(program);
+    }
+    if (program.nextAction == ActionPlaying) posePenguinProblem();
 }
 
 void PenguinsVisit::walkBack(Penguin& penguin, int16_t home) {
@@ -296,40 +311,39 @@ void PenguinsVisit::walkBack(Penguin& penguin, int16_t home) {
         drawPenguin(penguin);
         penguin.penguinPose = nextWalkingPose(penguin.penguinPose);
         presentBand();
-        pollPlayKeys(program_);
+        pollPlayKeys(program);
     } while (penguin.x > home && !leaving());
     penguin.penguinPose = PoseStanding;
     penguin.x = home;
-    randomInRange(program_, penguin.y, WalkingY, LowestStandingY);
+    randomInRange(program, penguin.y, WalkingY, LowestStandingY);
     newDetails(penguin);
 }
 
 void PenguinsVisit::posePenguinProblem() {
-    VisitState& visit = program_.visit;
-    visit.firstAttempt = true;
-    program_.mouse.clicked = false;
+    // Again after the first problem's opening frame, which may have taken a click.
+    program.visit.firstAttempt = true;
+    program.mouse.clicked = false;
     jumpRegion_ = false;
     blinkFrames_ = 0;
-    ++visit.problemsAttempted;
-    if (!demo()) presentRows(EquationY);
-    if (visit.problemsAttempted > 1)
+    if (!demo()) clearEquation();
+    if (program.visit.problemsAttempted > 1)
         walkBack(chosen(), static_cast<int16_t>(PenguinSpacing * (chosenPenguin_ - 1) + HomeOffsetX));
-    pointerActive_ = true;
+    pointerActive = true;
     shuffleDetails_ = false;
 
-    addition_ = drawAddition(program_, usedSums_);
+    addition_ = drawAddition(program, usedSums_);
     if (!demo()) {
-        drawText(program_, ScreenWidth / 2, EquationY, questionText(addition_), displaySurface(program_), true);
+        showEquation(questionText(addition_), false);
         startSpeaking(QuestionWords);
     }
-    PenguinNumbers numbers = numberPenguins(program_, addition_.sumValue);
+    PenguinNumbers numbers = numberPenguins(program, addition_.sumValue);
     rightPenguin_ = numbers.rightPenguin;
     for (int k = 0; k < PenguinCount; ++k) {
         Penguin& penguin = penguins_[k];
         penguin.value = numbers.values[k];
         if (!demo())
-            drawText(program_, static_cast<int16_t>(penguin.x + NumberOffsetX), NumberY, integerToText(penguin.value),
-                     displaySurface(program_), true);
+            drawText(program, static_cast<int16_t>(penguin.x + NumberOffsetX), NumberY, integerToText(penguin.value),
+                     displaySurface(program), true);
     }
     traceProblem();
     offerPenguins();
@@ -340,7 +354,7 @@ void PenguinsVisit::traceProblem() {
     std::string line = "penguins addends " + std::to_string(addition_.addendA) + " " +
                        std::to_string(addition_.addendB) + " values";
     for (const Penguin& penguin : penguins_) line += " " + std::to_string(penguin.value);
-    program_.machine.traceEvent(line);
+    program.observer.traceEvent(line);
 }
 
 void PenguinsVisit::offerPenguins() {
@@ -348,7 +362,17 @@ void PenguinsVisit::offerPenguins() {
     std::vector<AnswerTarget> targets;
     for (int k = 0; k < PenguinCount; ++k)
         targets.push_back({static_cast<int16_t>(penguins_[k].x + TargetOffsetX), TargetY, k + 1 == rightPenguin_});
-    program_.machine.answersOpen(targets);
+    program.observer.answersOpen(targets);
+}
+
+// The question and the finished equation are written in the sky of the display only; the workSurface
+// keeps the clean sky, from which the next problem wipes them.
+void PenguinsVisit::showEquation(std::string_view text, bool finished) {
+    Surface work = workSurface(program);
+    drawText(program, ScreenWidth / 2, EquationY, text, work, true);
+    if (finished) recolourRect(program, LetterColour, EquationColour, EquationLeft, EquationY, EquationRight, EquationBottom);
+    copyRect(work, displaySurface(program), 0, EquationY, ScreenRight, EquationBottom);
+    copyRect(backgroundPixels(program), work, 0, EquationY, ScreenRight, EquationBottom);
 }
 
 void PenguinsVisit::startSpeaking(uint8_t words) {
@@ -359,20 +383,10 @@ void PenguinsVisit::startSpeaking(uint8_t words) {
 
 // One word at a time, each started only when the last has finished.
 void PenguinsVisit::speakStep() {
-    if (isVoicePlaying(program_)) return;
+    if (isVoicePlaying(program)) return;
     ++speechStep_;
-    playWordClip(program_, spokenWord(addition_, speechStep_));
+    playWordClip(program, spokenWord(addition_, speechStep_));
     if (speechStep_ == speechLength_) speaking_ = false;
-}
-
-void PenguinsVisit::showFullEquation() {
-    presentRows(EquationY);
-    if (demo()) return;
-    Surface display = displaySurface(program_);
-    drawText(program_, ScreenWidth / 2, EquationY, equationText(addition_), display, true);
-    for (int y = EquationY; y <= EquationBottom; ++y)
-        for (int x = EquationLeft; x <= EquationRight; ++x)
-            if (display[y * ScreenWidth + x] == LetterColour) display[y * ScreenWidth + x] = EquationColour;
 }
 
 void PenguinsVisit::poseStep(Penguin& penguin) {
@@ -400,7 +414,8 @@ void PenguinsVisit::poseStep(Penguin& penguin) {
         countDown(PoseEquation, 2);
         break;
     case PoseEquation:
-        showFullEquation();
+        clearEquation();
+        if (!demo()) showEquation(equationText(addition_), true);
         drawFrame(CrouchFrame, penguin.x, penguin.y);
         countDown(PoseCheerAgain, 2);
         break;
@@ -419,7 +434,7 @@ void PenguinsVisit::poseStep(Penguin& penguin) {
         if (penguin.y > HopLandY) penguin.penguinPose = PoseFirstDive;
         break;
     case PoseUnderWater:
-        if (penguin.poseTimer == StepFrames) playEffect(program_, SplashEffect);
+        if (penguin.poseTimer == StepFrames) playEffect(program, EffectUnderWater);
         countDown(PoseSplash, StepFrames);
         break;
     case PoseSplash:
@@ -433,9 +448,9 @@ void PenguinsVisit::poseStep(Penguin& penguin) {
     case PoseGone:
         if (speaking_) break;
         jumpRegion_ = false;
-        pointerActive_ = true;
-        program_.nextAction = ActionProblemDone;
-        waitMilliseconds(program_, HoldAfterEquationMs);
+        pointerActive = true;
+        program.nextAction = ActionProblemDone;
+        waitMilliseconds(program, HoldAfterEquationMs);
         break;
     default:
         if (penguin.penguinPose >= PoseFirstDive && penguin.penguinPose <= PoseLastDive) {
@@ -448,12 +463,49 @@ void PenguinsVisit::poseStep(Penguin& penguin) {
     }
 }
 
+// The details change once the frame is shown.
+void PenguinsVisit::frame() {
+    AreaVisit::frame();
+    shuffleOrBlinkDetails();
+}
+
+void PenguinsVisit::restoreFrame() {
+    restoreBand();
+    coinTurning_ = program.sparkle.countdown > 0;
+    if (coinTurning_) copyRect(backgroundPixels(program), workSurface(program), 0, 0, ScreenRight, CoinRowBottom);
+}
+
+void PenguinsVisit::afterFirstPoll() {
+    if (speaking_) speakStep();
+    for (Penguin& penguin : penguins_) {
+        if (penguin.x >= OffScreenX) continue;
+        pollMouseClick(program);
+        if (penguin.penguinPose == PoseFirstDive) playEffect(program, EffectDive);
+        poseStep(penguin);
+    }
+    for (const Penguin& penguin : penguins_) {
+        if (penguin.x >= OffScreenX) continue;
+        pollMouseClick(program);
+        drawPenguin(penguin);
+    }
+    pollMouseClick(program);
+}
+
+void PenguinsVisit::presentArea() {
+    presentBand();
+    if (!coinTurning_) return;
+    // The coin has come to rest in the background: show it there.
+    if (program.sparkle.countdown == 0)
+        copyRect(backgroundPixels(program), workSurface(program), 0, 0, ScreenRight, CoinRowBottom);
+    copyRect(workSurface(program), displaySurface(program), 0, 0, ScreenRight, CoinRowBottom);
+}
+
 void PenguinsVisit::shuffleOrBlinkDetails() {
     if (shuffleDetails_) {
         // The others cheer the diver: both flippers down or both up.
         for (Penguin& penguin : penguins_) {
             uint8_t v = 0;
-            randomInRange(program_, v, 0, 1);
+            randomInRange(program, v, 0, 1);
             penguin.detailB = penguin.detailC = static_cast<uint8_t>(2 * v);
         }
     } else if (blinkFrames_ > 0) {
@@ -461,74 +513,41 @@ void PenguinsVisit::shuffleOrBlinkDetails() {
         --blinkFrames_;
     } else {
         uint8_t chance = 0;
-        randomInRange(program_, chance, 1, 3);
+        randomInRange(program, chance, 1, 3);
         if (chance == 1) {
             uint8_t k = 0;
-            randomInRange(program_, k, 1, PenguinCount);
+            randomInRange(program, k, 1, PenguinCount);
             newDetails(penguins_[k - 1]);
         }
     }
 }
 
-void PenguinsVisit::penguinsFrame() {
-    waitNextTick();
-    restoreBand();
-    pollMouseClick(program_);
-    if (speaking_) speakStep();
-    for (Penguin& penguin : penguins_) {
-        if (penguin.x >= OffScreenX) continue;
-        pollMouseClick(program_);
-        if (penguin.penguinPose == PoseFirstDive) playEffect(program_, DiveEffect);
-        poseStep(penguin);
-    }
-    for (const Penguin& penguin : penguins_) {
-        if (penguin.x >= OffScreenX) continue;
-        pollMouseClick(program_);
-        drawPenguin(penguin);
-    }
-    pollMouseClick(program_);
-    if (takeFrameClick(program_, palette(), pointerActive_)) checkPenguinClick();
-    program_.mouse.clicked = false;
-    if (program_.sparkle.countdown > 0) {
-        copyRows(backgroundPixels(program_), workSurface(program_), 0, CoinRowBottom);
-        sparkleStep(program_);
-        copyRows(workSurface(program_), displaySurface(program_), 0, CoinRowBottom);
-        // The coin has come to rest in the background: show it there.
-        if (program_.sparkle.countdown == 0) {
-            copyRows(backgroundPixels(program_), workSurface(program_), 0, CoinRowBottom);
-            copyRows(workSurface(program_), displaySurface(program_), 0, CoinRowBottom);
-        }
-    }
-    if (pointerActive_)
-        drawSprite(program_.mouse.x, program_.mouse.y, pointerSprite_.bytes(), workSurface(program_), false);
-    presentBand();
-    pollMouseClick(program_);
-    shuffleOrBlinkDetails();
-}
-
 void PenguinsVisit::checkPenguinClick() {
     blinkFrames_ = 0;
-    chosenPenguin_ = static_cast<uint8_t>(std::clamp(program_.mouse.x / ClickZoneWidth + 1, 1, PenguinCount));
+    chosenPenguin_ = static_cast<uint8_t>(std::clamp(program.mouse.x / ClickZoneWidth + 1, 1, PenguinCount));
     presentNumberArea(chosen());
     if (chosenPenguin_ != rightPenguin_) {
-        program_.visit.firstAttempt = false;
-        playEffect(program_, WrongEffect);
+        program.visit.firstAttempt = false;
+        playEffect(program, EffectWrongEnd);  // a wrong penguin sounds as a wrong choice ends elsewhere
         blinkFrames_ = BlinkFrameCount;
+        // A button still held would answer again in the next frame: one click, one wrong choice.
+        waitMouseRelease(program);
         offerPenguins();
         return;
     }
-    program_.machine.answersClosed();
-    if (program_.visit.firstAttempt) awardCoin(program_);
-    presentRows(NumberY);
-    pointerActive_ = false;
+    program.observer.answersClosed();
+    if (program.visit.firstAttempt) awardCoin(program);
+    clearNumbers();
+    pointerActive = false;
     chosen().penguinPose = PoseJump;
     chosen().y = WalkingY;
     jumpRegion_ = true;
 }
 
-void PenguinsVisit::penguinWalkOut() {
-    for (int k = 1; k <= PenguinCount; ++k)
-        if (k != chosenPenguin_) penguins_[k - 1].penguinPose = static_cast<uint8_t>(k % 3 + 1);
+// After the tenth problem the penguins walk off to the left; the one that dove last stays away.
+void PenguinsVisit::leave() {
+    if (program.nextAction != ActionVisitComplete) return;
+    for (int k = 1; k <= PenguinCount; ++k) penguins_[k - 1].penguinPose = static_cast<uint8_t>(k % 3 + 1);
     chosen().penguinPose = PoseHidden;
     const Penguin& last = penguins_[chosenPenguin_ == PenguinCount ? PenguinCount - 2 : PenguinCount - 1];
     do {
@@ -541,38 +560,15 @@ void PenguinsVisit::penguinWalkOut() {
             penguin.penguinPose = nextWalkingPose(penguin.penguinPose);
         }
         presentBand();
-        pollPlayKeys(program_);
+        pollPlayKeys(program);
     } while (last.x >= WalkedOffX && !leaving());
-}
-
-void PenguinsVisit::play() {
-    beginVisit(program_, Area);
-    load();
-    startVisitState(program_);
-    revealVisit(program_, Area, palette());
-    pointerActive_ = true;
-    speaking_ = false;
-    restoreBackground(program_);
-    presentFrame(program_);
-    penguinParade();
-    setAreaMouseWindow(program_, Area);
-    if (!leaving()) penguinsFrame();
-    showInstructions(program_, Area);
-    presentFrame(program_);
-    do {
-        if (!leaving()) posePenguinProblem();
-        if (!leaving()) playFrames(program_, [this] { penguinsFrame(); }, [] { return false; });
-        if (program_.nextAction == ActionProblemDone)
-            finishProblem(program_, Area, program_.visit.problemsAttempted);
-    } while (program_.nextAction == ActionPlaying);
-    if (program_.nextAction == ActionVisitComplete) penguinWalkOut();
-    program_.machine.answersClosed();
-    freeBlocks();
-    endVisit(program_, Area, palette());
 }
 
 }  // namespace
 
-void playPenguins(Program& program) { PenguinsVisit(program).play(); }
+void playPenguins(Program& program) {
+    PenguinsVisit visit(program);
+    runVisit(program, visit);
+}
 
 }  // namespace numora
