@@ -104,7 +104,6 @@ constexpr uint8_t BlinkFrameCount = 16;
 constexpr uint8_t StepFrames = 10;
 constexpr uint16_t HoldAfterEquationMs = 2000;
 
-
 struct Penguin {
     uint8_t penguinPose = PoseHidden;
     uint8_t poseTimer = 0;
