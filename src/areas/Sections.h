@@ -13,6 +13,7 @@
 #include "areas/waves/Waves.h"
 #include "program/Actions.h"
 #include "scenes/MenuStep.h"
+#include "seemefirst/SeeMeFirst.h"
 
 namespace numora {
 

@@ -24,11 +24,6 @@ void playSeahorses(Program& program) { unbuiltArea(program, "seahorses"); }
 void playIceFishing(Program& program) { unbuiltArea(program, "ice-fishing"); }
 void playSandBrushing(Program& program) { unbuiltArea(program, "sand-brushing"); }
 
-void runSeeMeFirst(Program& program) {
-    reportUnbuilt(program, "see-me-first");
-    program.nextAction = ChoiceSeeMeFirst;
-}
-
 void runPreviews(Program& program) { reportUnbuilt(program, "previews"); }
 
 }  // namespace numora

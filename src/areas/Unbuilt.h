@@ -10,7 +10,6 @@ struct Program;
 void playSeahorses(Program& program);
 void playIceFishing(Program& program);
 void playSandBrushing(Program& program);
-void runSeeMeFirst(Program& program);
 void runPreviews(Program& program);
 
 }  // namespace numora

@@ -28,7 +28,7 @@ TEST(MainMenu, ClicksChooseByTheHitAreasInTheirOrder) {
     const char* leaveWaves = "wait name\n+100 key esc\nwait instructions 1\n+100 key esc\n+100 key esc\n";
     // Esc while the penguins walk in leaves Penguins; its instructions box still opens and takes a key.
     const char* leavePenguins = "wait name\n+100 key esc\nwait area 3\n+100 key esc\nwait instructions 3\n+100 key esc\n";
-    for (MenuClick c : {MenuClick{104, 74, "unbuilt see-me-first", ""}, MenuClick{5, 75, "scene area 3", leavePenguins},
+    for (MenuClick c : {MenuClick{104, 74, "scene seemefirst", "+100 key esc\n"}, MenuClick{5, 75, "scene area 3", leavePenguins},
                         MenuClick{110, 7, "scene area 1", leaveWaves},
                         MenuClick{209, 144, "unbuilt ice-fishing", answerName},
                         MenuClick{215, 74, "unbuilt seahorses", answerName},
@@ -52,7 +52,7 @@ TEST(MainMenu, TheExitButtonAndEscEndTheProgram) {
 TEST(MainMenu, AClickBetweenPortraitsDoesNothing) {
     SimulationRun run = runMenu("+100 click 105 74\n+100 click 107 100\n+1000 key esc\n");
     EXPECT_EQ(run.result.exitStatus, 0);
-    EXPECT_FALSE(hasEvent(run, "unbuilt see-me-first"));
+    EXPECT_FALSE(hasEvent(run, "scene seemefirst"));
     EXPECT_FALSE(hasEvent(run, "scene name"));
 }
 
