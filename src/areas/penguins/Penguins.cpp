@@ -527,7 +527,7 @@ void PenguinsVisit::checkPenguinClick() {
     presentNumberArea(chosen());
     if (chosenPenguin_ != rightPenguin_) {
         program.visit.firstAttempt = false;
-        playEffect(program, EffectWrongEnd);  // a wrong penguin sounds as a wrong choice ends elsewhere
+        playEffect(program, EffectWrongEnd);  // the short sound that ends a wrong choice in other areas
         blinkFrames_ = BlinkFrameCount;
         // A button still held would answer again in the next frame: one click, one wrong choice.
         waitMouseRelease(program);
