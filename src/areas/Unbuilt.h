@@ -8,7 +8,6 @@ namespace numora {
 struct Program;
 
 void playSeahorses(Program& program);
-void playPenguins(Program& program);
 void playSandBrushing(Program& program);
 void runPreviews(Program& program);
 

@@ -25,13 +25,14 @@ TEST(AttractLoop, LeftAloneItShowsTheTitleAndTheFourCardsAndStartsAgain) {
     auto shown = scenes(run);
     std::vector<std::string> names;
     for (const auto& [at, name] : shown) names.push_back(name);
-    ASSERT_GE(names.size(), 8u);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 8),
-              (std::vector<std::string>{"title", "demo 1", "card 0", "card 1", "card 2", "demo 4", "card 3", "title"}));
+    const std::vector<std::string> programme = {"title",  "demo 1", "card 0", "card 1", "demo 3",
+                                                "card 2", "demo 4", "card 3", "title"};
+    ASSERT_GE(names.size(), programme.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + programme.size()), programme);
     // Each wait ends at the seventh change of the seconds field: a little over six seconds. Waves
-    // first brings its wave in and out, then waits as long.
-    for (int i = 0; i < 7; ++i) {
-        if (names[i] == "demo 1") continue;
+    // first brings its wave in and out, Penguins its parade, then each waits on its own time-out.
+    for (std::size_t i = 0; i + 1 < programme.size(); ++i) {
+        if (names[i] == "demo 1" || names[i] == "demo 3") continue;
         uint64_t gap = shown[i + 1].first - shown[i].first;
         EXPECT_GT(gap, 6000u) << names[i];
         EXPECT_LT(gap, 7600u) << names[i];

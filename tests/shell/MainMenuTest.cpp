@@ -27,7 +27,9 @@ TEST(MainMenu, ClicksChooseByTheHitAreasInTheirOrder) {
     const char* answerName = "wait name\n+100 key esc\n";
     const char* leaveWaves = "wait name\n+100 key esc\nwait instructions 1\n+100 key esc\n+100 key esc\n";
     const char* leaveIceFishing = "wait name\n+100 key esc\nwait instructions 4\n+100 key esc\n+100 key esc\n";
-    for (MenuClick c : {MenuClick{104, 74, "scene seemefirst", "+100 key esc\n"}, MenuClick{5, 75, "unbuilt penguins", answerName},
+    // Esc while the penguins walk in leaves Penguins; its instructions box still opens and takes a key.
+    const char* leavePenguins = "wait name\n+100 key esc\nwait area 3\n+100 key esc\nwait instructions 3\n+100 key esc\n";
+    for (MenuClick c : {MenuClick{104, 74, "scene seemefirst", "+100 key esc\n"}, MenuClick{5, 75, "scene area 3", leavePenguins},
                         MenuClick{110, 7, "scene area 1", leaveWaves},
                         MenuClick{209, 144, "scene area 4", leaveIceFishing},
                         MenuClick{215, 74, "unbuilt seahorses", answerName},
