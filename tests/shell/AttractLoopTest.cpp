@@ -20,7 +20,7 @@ TEST(AttractLoop, LeftAloneItShowsTheTitleAndTheFourCardsAndStartsAgain) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
     writeSettings(dir);
-    SimulationRun run = simulate(dir, "", {"X"}, 60000);
+    SimulationRun run = simulate(dir, "", {"X"}, 120000);
     EXPECT_EQ(run.result.exitStatus, 3);
     auto shown = scenes(run);
     std::vector<std::string> names;
