@@ -147,7 +147,7 @@ TEST(Settings, BadFilesStopWithOneLineNamingTheFileAndLeaveQilCfgAlone) {
         std::vector<uint8_t> before = std::filesystem::is_regular_file(dir.path() / "QIL.CFG") ? dir.readFile("QIL.CFG")
                                                                                                  : std::vector<uint8_t>{};
         SimulationRun run = simulate(dir, "");
-        EXPECT_EQ(run.result.exitStatus, InputOutputFailureExitCode) << c.what;
+        EXPECT_EQ(run.result.exitStatus, ErrorExitCode) << c.what;
         EXPECT_NE(run.console.find(c.message), std::string::npos) << c.what << ": " << run.console;
         if (!before.empty()) {
             EXPECT_EQ(dir.readFile("QIL.CFG"), before) << c.what;
