@@ -53,6 +53,7 @@ private:
     std::chrono::steady_clock::time_point nextFrame_;
     std::chrono::nanoseconds framePeriod_{16'666'667};
     bool repaintWanted_ = true;
+    bool cursorLitShown_ = false;
     static constexpr int PollsPerRest = 4;
     int pollsSinceRest_ = 0;
     bool echoToTerminal_ = false;
