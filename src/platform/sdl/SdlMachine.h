@@ -13,7 +13,7 @@
 
 namespace numora {
 
-class SdlMachine final : public CommonMachine {
+class SdlMachine : public CommonMachine {
 public:
     // Opens the window and, when it can, the audio device; throws std::runtime_error when there is
     // no display to open a window on.
