@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/RunOn.h"
+#include "platform/ProgramExit.h"
 #include "platform/sdl/SdlMachine.h"
-#include "shell/Program.h"
-#include "shell/RunProgram.h"
 
 using namespace numora;
 using Clock = std::chrono::steady_clock;
@@ -72,12 +72,9 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(argv[1]);
     FirstPictureMachine machine(std::filesystem::current_path());
     const double windowMs = msSinceStart();
-    {
-        Program program(machine, arguments);
-        try {
-            runProgram(program);
-        } catch (const ProgramExit&) {
-        }
+    try {
+        runOn(machine, arguments);
+    } catch (const ProgramExit&) {
     }
     std::printf("%.0f %.0f\n", windowMs, machine.firstPictureMs);
 }

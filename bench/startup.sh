@@ -6,12 +6,13 @@
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 build="$root/${BUILD_DIR:-build}"
-[ -f "$build/libnumora_sdl.a" ] || { echo "   no $build/libnumora_sdl.a: build first"; exit 1; }
+[ -f "$build/libnumora_app.a" ] || { echo "   no $build/libnumora_app.a: build first"; exit 1; }
 binary="$build/bench/startup-bench"
 mkdir -p "$build/bench"
 if [ ! -x "$binary" ] || [ "$root/bench/StartupBench.cpp" -nt "$binary" ] || [ "$build/libnumora_sdl.a" -nt "$binary" ] ||
-   [ "$build/libnumora_core.a" -nt "$binary" ]; then
-  g++ -std=c++20 -O2 -I"$root/src" "$root/bench/StartupBench.cpp" "$build/libnumora_sdl.a" "$build/libnumora_core.a" \
+   [ "$build/libnumora_core.a" -nt "$binary" ] || [ "$build/libnumora_app.a" -nt "$binary" ]; then
+  g++ -std=c++20 -O2 -I"$root/src" "$root/bench/StartupBench.cpp" "$build/libnumora_app.a" "$build/libnumora_sdl.a" \
+    "$build/libnumora_core.a" \
     $(pkg-config --cflags --libs sdl2 adplug) -pthread -o "$binary"
 fi
 data=$(bench_data_dir)

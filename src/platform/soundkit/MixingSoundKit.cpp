@@ -9,7 +9,6 @@ namespace numora {
 
 namespace {
 
-constexpr uint8_t LoudestVolume = 15;
 // Gain grows as the volume to this power: about a decibel a step near the top, so the default 8 sits
 // 7 dB under 15 and the top volumes keep room for a song and a clip together; steeper near the bottom.
 constexpr float VolumeCurvePower = 1.3f;
@@ -41,7 +40,7 @@ double polyBlep(double phase, double increment) {
 }  // namespace
 
 float mixerGain(uint8_t volume) {
-    float share = static_cast<float>(std::min(volume, LoudestVolume)) / LoudestVolume;
+    float share = static_cast<float>(std::min(volume, SoundKit::LoudestVolume)) / SoundKit::LoudestVolume;
     return std::pow(share, VolumeCurvePower);
 }
 
