@@ -39,6 +39,7 @@ struct SimulationRun {
     std::vector<uint8_t> textAtEnd;  // the 80x25 text cells when the run ended
     int cursorColumn = 0;
     int cursorRow = 0;
+    bool cursorVisible = false;
 };
 
 // A script's ending: a key on the attract loop's title, then Esc in the main menu, which ends the run.

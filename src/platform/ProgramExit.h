@@ -8,4 +8,8 @@ struct ProgramExit {
     int code;
 };
 
+// The exit code of every stop for an error (data files, no mouse, memory, input/output), so that a
+// script can tell it from the orderly end's 0.
+inline constexpr int ErrorExitCode = 1;
+
 }  // namespace numora

@@ -23,6 +23,7 @@ struct SoundState {
     Block wordClipBuffer;
     std::array<Block, 3> effectClips;  // effectClip1..3, resident
     uint16_t currentVoiceClip = 0;
+    bool songPlaying = false;  // from startSong to the next stopMusic
 };
 
 }  // namespace numora

@@ -1,6 +1,7 @@
 #include "resources/Memory.h"
 
 #include "graphics/Text.h"
+#include "platform/ProgramExit.h"
 #include "program/Program.h"
 
 namespace numora {
@@ -29,7 +30,7 @@ Block allocateFromHeap(Program& program, uint32_t size) {
         program.machine.writeText("Heap exhausted: " + std::to_string(size) + " bytes wanted, " +
                                       std::to_string(program.memory.freeBytes()) + " free\n",
                                   7);
-        throw ProgramExit{InputOutputFailureExitCode};
+        throw ProgramExit{ErrorExitCode};
     }
     return Block(program.memory, size);
 }
@@ -45,7 +46,7 @@ void fatalError(Program& program, std::string_view message) {
         program.machine.writeText(message, 7);
         program.machine.writeText("\n", 7);
     }
-    throw ProgramExit{0};
+    throw ProgramExit{ErrorExitCode};
 }
 
 void inputOutputFailure(Program& program, std::string_view operation, std::string_view fileName) {
@@ -53,7 +54,7 @@ void inputOutputFailure(Program& program, std::string_view operation, std::strin
     program.machine.writeText("Input/output error: cannot " + std::string(operation) + " " +
                                   std::string(fileName) + "\n",
                               7);
-    throw ProgramExit{InputOutputFailureExitCode};
+    throw ProgramExit{ErrorExitCode};
 }
 
 }  // namespace numora

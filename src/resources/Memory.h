@@ -19,12 +19,9 @@ Block allocateFromHeap(Program& program, uint32_t size);
 // lowestFreeMemory := the free memory now.
 void noteFreeMemory(Program& program);
 
-// Text mode, "Error: " and the message, and the end of the program with exit code 0.
+// Text mode, "Error: " and the message, and the end of the program with the error exit code.
 [[noreturn]] void fatalError(Program& program, std::string_view message);
 // A failed file operation: one line naming the operation and the file, and the end of the program.
 [[noreturn]] void inputOutputFailure(Program& program, std::string_view operation, std::string_view fileName);
-
-// The exit code of the input/output failure stop, so that a script can tell it from an orderly end.
-inline constexpr int InputOutputFailureExitCode = 1;
 
 }  // namespace numora

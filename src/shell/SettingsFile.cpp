@@ -57,6 +57,8 @@ void runFirstRunDialogue(Program& program) {
     Settings& settings = program.settings;
     settings.setStoredBytes({});
     program.machine.clearScreen();
+    // The title screen hid the cursor; the questions show it where the answer goes.
+    program.machine.setCursorVisible(true);
     program.machine.sceneEntered("dialog");
     printLine(program, "Since this is the 1st time you are running Brinwick, you have");
     printLine(program, "the option to \"lock-out\" all sound and music while Brinwick is running.");

@@ -120,6 +120,7 @@ void shutdownSound(Program& program) {
     setVolumes(program, 0, 0);
     SoundKit& kit = program.machine.soundKit();
     kit.stopSong();
+    program.sound.songPlaying = false;
     kit.stopClip();
     kit.shutdown();
     program.sound.wordClipBuffer.free();
@@ -136,6 +137,7 @@ void setVolumes(Program& program, uint8_t music, uint8_t voice) {
 }
 
 void stopMusic(Program& program) {
+    program.sound.songPlaying = false;
     program.machine.soundKit().stopSong();
     program.machine.soundKit().stopClip();
     program.observer.traceEvent("music-stop");
@@ -143,9 +145,12 @@ void stopMusic(Program& program) {
 
 void loadSong(Program& program, uint8_t song) {
     program.observer.traceEvent("song-load " + std::to_string(song));
-    for (int volume = program.settings.musicVolume; volume >= 0; --volume) {
-        setVolumes(program, static_cast<uint8_t>(volume), program.settings.voiceVolume);
-        program.machine.delayMilliseconds(SongFadeOutStepMs);
+    // Fading out silence would only keep the screen waiting.
+    if (program.sound.songPlaying) {
+        for (int volume = program.settings.musicVolume; volume >= 0; --volume) {
+            setVolumes(program, static_cast<uint8_t>(volume), program.settings.voiceVolume);
+            program.machine.delayMilliseconds(SongFadeOutStepMs);
+        }
     }
     stopMusic(program);
     const FileBlock& entry = SongEntries.at(song - 1);
@@ -165,6 +170,7 @@ void startSong(Program& program) {
         std::span<const uint8_t> song = songInMusicBuffer(program);
         if (isCmfSong(song)) {
             kit.startSong(song);
+            program.sound.songPlaying = true;
             program.observer.traceEvent("song-start");
         }
         if (settings.currentSong != MenuSong) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -296,6 +298,24 @@ TEST(WavesDemo, TheAttractLoopShowsEightToTenItemsUntilItsTimeOutAndAnswersNothi
     EXPECT_LT(card - demo, 9000u);
     for (const char* answer : {"effect 1", "effect 10", "effect 11"})
         EXPECT_TRUE(timesOf(run.events, answer).empty()) << answer;
+}
+
+
+// A Sprite drawn past the right edge would carry on at the left edge one row lower, so every
+// decoration of the compiled data must fit the screen at the largest place its range allows.
+TEST(WavesWithTheRealData, EveryDecorationFitsTheScreenAtTheEndOfItsRange) {
+    const std::filesystem::path file = std::filesystem::path(NUMORA_BINARY_DIR) / "data" / "QIL11.DAT";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no data file " << file;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> data(std::istreambuf_iterator<char>(in), {});
+    ASSERT_GT(data.size(), BeachDecorationsOffset + BeachDecorations.back().offset + 1);
+    for (std::size_t kind = 0; kind < BeachDecorations.size(); ++kind) {
+        const DecorationKind& decoration = BeachDecorations[kind];
+        const std::size_t sprite = BeachDecorationsOffset + decoration.offset;
+        const int width = data[sprite] + 1, height = data[sprite + 1] + 1;
+        EXPECT_LE(decoration.maxX + width, ScreenWidth) << "kind " << kind + 1 << ", " << width << " wide";
+        EXPECT_LE(decoration.maxY + height, ScreenHeight) << "kind " << kind + 1 << ", " << height << " high";
+    }
 }
 
 }  // namespace

@@ -183,5 +183,19 @@ TEST(Snapshots, GraphicsColoursSpreadSixBitsOverEight) {
     EXPECT_EQ(rgb[0], 0);
 }
 
+TEST(Snapshots, TheTextCursorIsAnUnderlineThatBlinks) {
+    std::array<uint8_t, TextBytes> blank{};
+    auto image = renderTextMode(blank);
+    drawTextCursor(image, 3, 2);
+    auto lit = [&](int x, int y) { return image[(y * 640 + x) * 3] != 0; };
+    for (int x = 0; x < 640; x += 4)
+        for (int y = 0; y < 400; y += 1)
+            EXPECT_EQ(lit(x, y), x >= 24 && x < 32 && (y == 46 || y == 47)) << x << "," << y;
+    EXPECT_TRUE(textCursorLit(0));
+    EXPECT_TRUE(textCursorLit(TextCursorBlinkMs - 1));
+    EXPECT_FALSE(textCursorLit(TextCursorBlinkMs));
+    EXPECT_TRUE(textCursorLit(2 * TextCursorBlinkMs));
+}
+
 }  // namespace
 }  // namespace numora::testing

@@ -163,7 +163,7 @@ TEST_F(ScreenFiles, AShortScreensFileStopsTheProgramWithAnInputOutputError) {
         loadScreen(bench.program, 11, picture);
         FAIL() << "the program went on";
     } catch (const ProgramExit& exit) {
-        EXPECT_EQ(exit.code, InputOutputFailureExitCode);
+        EXPECT_EQ(exit.code, ErrorExitCode);
     }
     EXPECT_NE(bench.machine.consoleOutput().find(ScreensFileName), std::string::npos);
 }

@@ -3,6 +3,7 @@
 
 #include "SimulatorFixture.h"
 #include "input/Mouse.h"
+#include "platform/ProgramExit.h"
 
 namespace numora::testing {
 namespace {
@@ -71,7 +72,7 @@ TEST(Mouse, WithoutADriverTheProgramStopsBeforeGraphics) {
     SimulationOptions options;
     options.mouse = false;
     SimulationRun run = simulate(dir, "", {"X"}, 60000, options);
-    EXPECT_EQ(run.result.exitStatus, 0);
+    EXPECT_EQ(run.result.exitStatus, ErrorExitCode);
     EXPECT_EQ(run.console, "This program requires a Microsoft compatible mouse\n");
     EXPECT_EQ(dir.readFile("QIL.CFG"), (std::vector<uint8_t>{0, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }

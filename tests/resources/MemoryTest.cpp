@@ -28,7 +28,7 @@ TEST(AllocateOrStop, ReportsTheShortfallInWholeKilobytesAndStops) {
             allocateOrStop(bench.program, c.wanted);
             FAIL() << "no stop for " << c.wanted << " bytes with " << c.free << " free";
         } catch (const ProgramExit& exit) {
-            EXPECT_EQ(exit.code, 0);
+            EXPECT_EQ(exit.code, ErrorExitCode);
         }
         EXPECT_EQ(bench.machine.displayMode(), DisplayMode::Text);
         EXPECT_EQ(bench.machine.consoleOutput(),

@@ -121,7 +121,7 @@ TEST_F(PictureFiles, AMissingPictureFileStopsTheProgramWithAnInputOutputError) {
         loadPictureBlock(bench.program, 1, target);
         FAIL() << "the program went on";
     } catch (const ProgramExit& exit) {
-        EXPECT_EQ(exit.code, InputOutputFailureExitCode);
+        EXPECT_EQ(exit.code, ErrorExitCode);
     }
     EXPECT_NE(bench.machine.consoleOutput().find(PictureBlocksFileName), std::string::npos);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "SimulatorFixture.h"
 #include "graphics/Display.h"
 #include "graphics/Screens.h"
+#include "graphics/Text.h"
 #include "input/Clock.h"
 #include "resources/ResidentBlocks.h"
 #include "rewards/CoinTally.h"
@@ -464,6 +466,49 @@ TEST(CoinTallyWithTheRealData, BadgesAndStarfishLandInTheirPlaces) {
     }
     for (const RankScreenPlace& at : StarfishPositions) EXPECT_TRUE(changedIn(at.x, at.y, at.x + 15, at.y + 15));
     EXPECT_FALSE(changedIn(0, 140, ScreenWidth - 1, ScreenHeight - 1)) << "the treasure chest is cleared";
+}
+
+// The score text keeps its font's own light colours, so the art behind it must be dark enough to
+// read it: every pixel of "10 of 10" stands out from the screen pixel under it by a luminance
+// contrast of at least 4.5 to 1.
+TEST(CoinTallyWithTheRealData, TheScoreTextStandsOutFromTheArtBehindIt) {
+    const std::filesystem::path data = std::filesystem::path(NUMORA_BINARY_DIR) / "data";
+    if (!std::filesystem::exists(data / "QIL.DAT")) GTEST_SKIP() << "no data files in " << data;
+    SimulationOptions options;
+    options.directory = data;
+    Bench bench(options);
+    Program& program = bench.program;
+    loadResidentBlocks(program);
+    Block screen = allocateOrStop(program, BackgroundPictureSize);
+    loadScreen(program, 12, screen);
+    const Surface bare(screen.data() + 4, ScreenBytes);
+    std::vector<uint8_t> written(bare.begin(), bare.end());
+    const Palette& palette = program.resident.gamePalette;
+    auto luminance = [&](uint8_t index) {
+        auto channel = [&](int k) {
+            double v = palette[index * 3 + k] / 63.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(0) + 0.7152 * channel(1) + 0.0722 * channel(2);
+    };
+    for (const char* score : {"10 of 10", "1 of 10", "99 of 99"}) {
+        SCOPED_TRACE(score);
+        std::copy(bare.begin(), bare.end(), written.begin());
+        const auto left = static_cast<int16_t>(318 - smallTextWidth(program, score));
+        drawSmallText(program, left, 188, score, Surface(written.data(), ScreenBytes), false);
+        int textPixels = 0;
+        std::vector<std::size_t> faint;
+        for (std::size_t i = 0; i < ScreenBytes; ++i) {
+            if (written[i] == bare[i]) continue;
+            ++textPixels;
+            double lighter = std::max(luminance(written[i]), luminance(bare[i]));
+            double darker = std::min(luminance(written[i]), luminance(bare[i]));
+            if ((lighter + 0.05) / (darker + 0.05) < 4.5) faint.push_back(i);
+        }
+        EXPECT_GT(textPixels, 20);
+        EXPECT_TRUE(faint.empty()) << faint.size() << " pixels too faint, the first at " << faint.front() % ScreenWidth
+                                   << "," << faint.front() / ScreenWidth;
+    }
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(CheckDataFiles, TheFirstFailingFileInTableOrderIsReportedAndEndsTheRun) {
         CheckOutcome outcome = runCheck(directory);
         EXPECT_EQ(outcome.console, c.message);
         EXPECT_EQ(outcome.stopped, !c.message.empty());
-        if (outcome.stopped) EXPECT_EQ(outcome.exitCode, 0);
+        if (outcome.stopped) EXPECT_EQ(outcome.exitCode, ErrorExitCode);
     }
 }
 
@@ -85,7 +85,7 @@ TEST(CheckDataFiles, AWholeRunStopsInTextModeWithoutWritingTheSettings) {
     const std::vector<uint8_t> settingsBefore = directory.readFile("QIL.CFG");
     resize(directory, "QIL1S.DAT", -1);
     SimulationRun run = simulate(directory, "", {"M"});
-    EXPECT_EQ(run.result.exitStatus, 0);
+    EXPECT_EQ(run.result.exitStatus, ErrorExitCode);
     EXPECT_EQ(run.console, "Error - Incorrect file version (QIL1S.DAT)\n") << "no memory report either";
     EXPECT_FALSE(hasEvent(run, "file-write"));
     EXPECT_EQ(directory.readFile("QIL.CFG"), settingsBefore);

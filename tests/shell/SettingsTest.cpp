@@ -43,6 +43,28 @@ TEST(FirstRunDialogue, OtherKeysAreIgnoredUntilYesOrNo) {
     EXPECT_NE(run.console.find("(Y/N)? Yes\n"), std::string::npos);
 }
 
+// The title screen before it hides the cursor; each question shows it again right after its text.
+TEST(FirstRunDialogue, TheCursorWaitsWhereEachAnswerGoes) {
+    struct Case {
+        const char* answers;
+        int column;
+        int row;
+    };
+    const std::string question = "Would you like to \"lock-out\" all Sound & Music (Y/N)? ";
+    const std::string nameQuestion = "First name of only child to use Brinwick: ";
+    for (Case c : {Case{"", static_cast<int>(question.size()), 6}, Case{"+100 key n\n", static_cast<int>(nameQuestion.size()), 12},
+                   Case{"+100 key n\n+100 text Ann\n", static_cast<int>(nameQuestion.size()) + 3, 12}}) {
+        SCOPED_TRACE(c.answers);
+        TempDirectory dir;
+        writeBlankDataFiles(dir);
+        SimulationRun run = simulate(dir, std::string("wait title-text\n+100 key a\nwait dialog\n") + c.answers, {}, 5000);
+        ASSERT_TRUE(run.result.timeUp) << run.console;
+        EXPECT_TRUE(run.cursorVisible);
+        EXPECT_EQ(run.cursorColumn, c.column);
+        EXPECT_EQ(run.cursorRow, c.row);
+    }
+}
+
 struct NameCase {
     const char* typed;
     const char* stored;
@@ -148,7 +170,7 @@ TEST(Settings, BadFilesStopWithOneLineNamingTheFileAndLeaveQilCfgAlone) {
         std::vector<uint8_t> before = std::filesystem::is_regular_file(dir.path() / "QIL.CFG") ? dir.readFile("QIL.CFG")
                                                                                                  : std::vector<uint8_t>{};
         SimulationRun run = simulate(dir, "");
-        EXPECT_EQ(run.result.exitStatus, InputOutputFailureExitCode) << c.what;
+        EXPECT_EQ(run.result.exitStatus, ErrorExitCode) << c.what;
         EXPECT_NE(run.console.find(c.message), std::string::npos) << c.what << ": " << run.console;
         if (!before.empty()) {
             EXPECT_EQ(dir.readFile("QIL.CFG"), before) << c.what;

@@ -116,16 +116,18 @@ protected:
     uint64_t markedAt_ = 0;
 };
 
-TEST_F(SoundLayer, LoadSongFadesOutInStepsOf80MsWhateverTheCard) {
+TEST_F(SoundLayer, LoadSongFadesOutAPlayingSongInStepsOf80Ms) {
     struct Case {
         SoundKit::Card card;
         uint8_t musicVolume;
         bool volumesLogged;
     };
-    for (Case c : {Case{SoundKit::Card::SoundBlaster, 8, true}, Case{SoundKit::Card::SoundBlaster, 0, true},
-                   Case{SoundKit::Card::AdLib, 8, false}, Case{SoundKit::Card::None, 15, false}}) {
+    for (Case c : {Case{SoundKit::Card::SoundBlaster, 8, true}, Case{SoundKit::Card::SoundBlaster, 1, true},
+                   Case{SoundKit::Card::AdLib, 8, false}}) {
         SCOPED_TRACE(c.musicVolume);
         start(c.card, c.musicVolume, 5);
+        loadSong(*program_, 1);
+        startSong(*program_);
         mark();
         loadSong(*program_, 3);
         std::vector<Event> events = eventsSinceMark();
@@ -138,6 +140,33 @@ TEST_F(SoundLayer, LoadSongFadesOutInStepsOf80MsWhateverTheCard) {
             EXPECT_EQ(events[i].text, expected[i].text);
             EXPECT_EQ(events[i].ms, expected[i].ms) << events[i].text;
         }
+        EXPECT_EQ(program_->settings.currentSong, 3);
+    }
+}
+
+TEST_F(SoundLayer, LoadSongTakesNoTimeWhenNothingPlays) {
+    struct Case {
+        const char* what;
+        SoundKit::Card card;
+        uint8_t musicVolume;
+        bool playFirst;
+        bool stopFirst;
+    };
+    for (Case c : {Case{"at start-up", SoundKit::Card::SoundBlaster, 8, false, false},
+                   Case{"after stopMusic", SoundKit::Card::SoundBlaster, 8, true, true},
+                   Case{"at music volume 0", SoundKit::Card::SoundBlaster, 0, true, false},
+                   Case{"without a card", SoundKit::Card::None, 15, true, false}}) {
+        SCOPED_TRACE(c.what);
+        start(c.card, c.musicVolume, 5);
+        if (c.playFirst) {
+            loadSong(*program_, 1);
+            startSong(*program_);
+        }
+        if (c.stopFirst) stopMusic(*program_);
+        mark();
+        loadSong(*program_, 3);
+        EXPECT_EQ(eventTextsSinceMark(), (std::vector<std::string>{"song-load 3", "music-stop"}));
+        EXPECT_EQ(elapsedSinceMark(), 0u);
         EXPECT_EQ(program_->settings.currentSong, 3);
     }
 }

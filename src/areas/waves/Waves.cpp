@@ -42,6 +42,8 @@ constexpr BlockSize HolderBlock{21556, 21560};
 constexpr BlockSize MarkBlock{440, 440};
 constexpr BlockSize DecorationBlock{646, 648};
 constexpr BlockSize RewardBlock{15827, 15832};
+static_assert(SandTileBlock.read + WaveBlock.read + PointerBlock.read + HolderBlock.read + MarkBlock.read ==
+              BeachDecorationsOffset);
 constexpr uint16_t ItemBufferSize = 2048;
 
 constexpr uint16_t WaveBodyOffset = 937;
@@ -79,23 +81,6 @@ constexpr uint8_t CountLimit = 10;
 constexpr uint8_t PictureCount = 60;
 constexpr std::array<Point, CountLimit> ItemPositions = {{{50, 62}, {135, 56}, {220, 62}, {5, 100}, {95, 100},
                                                          {175, 100}, {255, 100}, {50, 140}, {135, 146}, {220, 140}}};
-
-struct DecorationKind {
-    uint16_t offset;
-    uint8_t count;
-    int16_t maxX;
-    int16_t maxY;
-};
-constexpr int16_t DecorationTop = 54;
-constexpr std::array<DecorationKind, 9> BeachDecorations = {{{0, 1, 305, 180},
-                                                             {51, 2, 310, 180},
-                                                             {90, 3, 310, 185},
-                                                             {107, 3, 310, 180},
-                                                             {147, 5, 310, 180},
-                                                             {171, 10, 310, 180},
-                                                             {184, 1, 300, 180},
-                                                             {261, 1, 300, 180},
-                                                             {305, 1, 310, 180}}};
 
 constexpr int WaveRows = 10;
 constexpr std::array<int16_t, 5> WaveColumns = {0, 64, 128, 192, 256};

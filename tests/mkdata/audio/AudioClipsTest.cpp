@@ -34,6 +34,7 @@ TEST(AudioClipsTest, FourteenSoundingClipsAtTheirOffsetsBuiltTheSameTwice) {
         EXPECT_LE(loudest, 127);
         EXPECT_NEAR(block.samples.front(), 128, 2) << "starts without a click";
         EXPECT_NEAR(block.samples.back(), 128, 2) << "ends without a click";
+        expectNoLowEnd(block);
     }
     EXPECT_EQ(buildClipsFile(assetsDirectory), clips) << "the build is reproducible";
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,41 @@ inline size_t soundingLength(const VocBlock& block) {
     for (size_t i = 0; i < block.samples.size(); ++i)
         if (block.samples[i] != 128) last = i + 1;
     return last;
+}
+
+// The sounding samples' mean distance from 128, and the share of their energy below 30 Hz (from the
+// discrete Fourier transform's bins up to 30 Hz).
+struct LowEnd {
+    double offset = 0;
+    double shareBelow30Hz = 0;
+};
+inline LowEnd lowEndOf(const VocBlock& block) {
+    const size_t count = soundingLength(block);
+    LowEnd low;
+    if (count == 0) return low;
+    double total = 0;
+    for (size_t i = 0; i < count; ++i) {
+        low.offset += block.samples[i] - 128.0;
+        total += (block.samples[i] - 128.0) * (block.samples[i] - 128.0);
+    }
+    low.offset /= count;
+    const auto lastBin = static_cast<size_t>(30.0 * count / rateOf(block));
+    double below = 0;
+    for (size_t bin = 0; bin <= lastBin; ++bin) {
+        const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi * bin / count);
+        std::complex<double> turn = 1.0, sum = 0.0;
+        for (size_t i = 0; i < count; ++i, turn *= step) sum += (block.samples[i] - 128.0) * turn;
+        below += std::norm(sum) * (bin == 0 ? 1 : 2) / count;  // the mirrored bin counts too
+    }
+    low.shareBelow30Hz = total > 0 ? below / total : 0;
+    return low;
+}
+
+// No offset and no rumble: what a listener cannot hear but a speaker cone wastes its travel on.
+inline void expectNoLowEnd(const VocBlock& block) {
+    const LowEnd low = lowEndOf(block);
+    EXPECT_LT(std::abs(low.offset), 0.15) << "offset from the middle line";
+    EXPECT_LT(low.shareBelow30Hz, 0.0003) << "energy below 30 Hz";
 }
 
 }  // namespace numora::assets::testing

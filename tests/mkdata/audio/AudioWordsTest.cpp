@@ -1,5 +1,5 @@
 // The spoken words: fourteen VOC files at their offsets, each at the highest rate its slot allows
-// and never below 8,000 Hz, the same bytes from build to build.
+// and never below 11,000 Hz, free of offset and rumble, the same bytes from build to build.
 
 #include "AudioVocChecks.h"
 #include "audio/AudioAssets.h"
@@ -28,12 +28,14 @@ TEST(AudioWordsTest, FourteenWordsFittedToTheirSlotsBuiltTheSameTwice) {
         EXPECT_GE(rateOf(block), 8000.0);
         const double seconds = static_cast<double>(soundingLength(block)) / rateOf(block);
         EXPECT_GT(seconds, 0.2) << "a whole word";
-        // The next faster rate would not have held the word.
-        if (block.timeConstant < 210) {
+        // The next faster rate would not have held the word, unless it passes the voice's own 16,000 Hz.
+        if (vocRateForTimeConstant(block.timeConstant + 1) <= 16'000.0) {
             EXPECT_GT(seconds * vocRateForTimeConstant(block.timeConstant + 1), 0.97 * block.samples.size());
         }
+        EXPECT_GE(rateOf(block), 11'000.0) << "high enough for the hiss of f, s and th";
+        expectNoLowEnd(block);
     }
-    EXPECT_EQ(buildWordsFile(assetsDirectory), words) << "espeak-ng and the fitting are deterministic";
+    EXPECT_EQ(buildWordsFile(assetsDirectory), words) << "the speech engine and the fitting are deterministic";
 }
 
 TEST(AudioWordsTest, TheFittingRateIsTheHighestThatHoldsTheSound) {

@@ -52,9 +52,27 @@ TEST(Mixer, VolumeCurveRunsFromSilenceToUnity) {
     EXPECT_EQ(mixerGain(15), 1.0f);
     EXPECT_EQ(mixerGain(200), 1.0f);
     for (uint8_t volume = 1; volume <= 15; ++volume) EXPECT_LT(mixerGain(volume - 1), mixerGain(volume));
-    // The lowest step is nearly silent, the middle one clearly softer than the top.
-    EXPECT_LT(mixerGain(1), 0.002f);
-    EXPECT_NEAR(mixerGain(8), 0.2f, 0.05f);
+    EXPECT_LT(mixerGain(1), 0.05f) << "the lowest step is faint";
+    EXPECT_NEAR(20 * std::log10(mixerGain(8)), -7.0, 1.0) << "the default leaves the top volumes room";
+}
+
+// A clip at full scale with a tone over it, at the top volume: turned down to just under full scale,
+// never clipped; once it is over, a quiet clip comes through as it is.
+TEST(Mixer, TheLoudestMixIsTurnedDownInsteadOfClipped) {
+    SoundBlaster kit;
+    kit.startClip(VocBuilder().sound(156, sineSamples(3000, 50.0, 127.0)).bytes());
+    kit.speakerOn(800);
+    std::vector<int16_t> loud = mixMs(kit, 300);
+    EXPECT_LE(loudest(loud), 29200);
+    EXPECT_GT(loudest(loud), 27000);
+    kit.speakerOff();
+    mixMs(kit, 1000);
+    kit.startClip(VocBuilder().sound(156, sineSamples(3000, 50.0, 20.0)).bytes());
+    mixMs(kit, 20);
+    int quiet = loudest(mixMs(kit, 100));
+    kit.startClip(VocBuilder().sound(156, sineSamples(3000, 50.0, 40.0)).bytes());
+    mixMs(kit, 20);
+    EXPECT_NEAR(loudest(mixMs(kit, 100)), 2 * quiet, quiet * 0.05) << "below the ceiling the mix is untouched";
 }
 
 TEST(Mixer, ASongKeepsItsTimeAndStartsAgainAtItsEnd) {
@@ -158,7 +176,7 @@ TEST(Mixer, TheKitCopiesWhatItPlays) {
 
 TEST(Mixer, AClipPlaysOnceAtTheVoiceVolume) {
     SoundBlaster kit;
-    std::vector<uint8_t> clip = VocBuilder().sound(156, sineSamples(1000, 50.0)).bytes();  // 100 ms
+    std::vector<uint8_t> clip = VocBuilder().sound(156, sineSamples(1000, 50.0, 60.0)).bytes();  // 100 ms
     kit.startClip(clip);
     EXPECT_TRUE(kit.isClipPlaying());
     int full = loudest(mixMs(kit, 50));
@@ -218,6 +236,30 @@ TEST(Mixer, EverySongOfTheDataFileSounds) {
         SoundBlaster kit;
         kit.startSong(songs[i]);
         EXPECT_GT(loudest(mixMs(kit, 3000)), 1000);
+    }
+}
+
+// At the default volume 8 every song sounds around -20 dBFS RMS (over windows of 50 ms that sound).
+TEST(Mixer, TheDataFileSongsSitAroundMinusTwentyDecibelsAtTheDefaultVolume) {
+    std::vector<std::vector<uint8_t>> songs = dataFileSongs();
+    if (songs.empty()) GTEST_SKIP() << "no data files in this build";
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        SoundBlaster kit;
+        kit.setFmVolume(8, 8);
+        kit.startSong(songs[i]);
+        double power = 0.0;
+        int windows = 0;
+        std::vector<double> levels = loudnessPer10Ms(mixMs(kit, 4000));
+        for (double level : levels) {
+            if (level < 100) continue;
+            power += level * level;
+            ++windows;
+        }
+        ASSERT_GT(windows, 100);
+        const double rmsDb = 20 * std::log10(std::sqrt(power / windows) / 32768.0);
+        EXPECT_GT(rmsDb, -25.0);
+        EXPECT_LT(rmsDb, -15.0);
     }
 }
 
