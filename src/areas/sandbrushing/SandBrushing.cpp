@@ -331,6 +331,8 @@ void SandBrushingVisit::takeBrush() {
     brushNumber_ = brushNumberAt(program_.mouse.x);
     moveBrush();
     waitMouseRelease(program_);
+    // A new brush is a new choice of picture.
+    program_.machine.answersClosed();
     offerChoices();
 }
 
@@ -347,8 +349,9 @@ void SandBrushingVisit::choosePicture() {
         brushFree_ = false;
         brushingSlot_ = *s;
         offerChoices();
-    } else if (!isVoicePlaying(program_) && buried.number != brushNumber_) {
-        playEffect(program_, WrongEffect);
+    } else if (buried.number != brushNumber_) {
+        if (!isVoicePlaying(program_)) playEffect(program_, WrongEffect);
+        offerChoices();
     }
 }
 
@@ -423,12 +426,9 @@ void SandBrushingVisit::checkUncovered(int s) {
     drawSprite(coinColumnX_, coinY, coinSprite(), backgroundPixels(program_), false);
     drawSprite(coinColumnX_, coinY, coinSprite(), workSurface(program_), false);
     saveUnderBrush();
-    if (picturesUncovered_ == SlotCount) {
-        program_.nextAction = ActionProblemDone;
-        program_.machine.answersClosed();
-    } else {
-        offerChoices();
-    }
+    program_.machine.answersClosed();
+    if (picturesUncovered_ == SlotCount) program_.nextAction = ActionProblemDone;
+    else offerChoices();
 }
 
 void SandBrushingVisit::eraseWord(int s) {

@@ -267,24 +267,28 @@ SimulationRun playVisit(AutoplayMode mode) {
     return run;
 }
 
-TEST(SandBrushingVisit, AFullVisitPlayedRightPaysTwentyFiveCoinsAndReachesTheTally) {
-    SimulationRun run = playVisit(AutoplayMode::Right);
-    EXPECT_EQ(run.result.exitStatus, 0);
-    const std::vector<uint64_t> tallies = timesOf(run.events, "scene tally");
-    ASSERT_EQ(tallies.size(), 1u);
-    const uint64_t tally = tallies[0];
-    std::vector<std::array<int, SlotCount>> tides;
-    for (const std::string& event : run.events)
-        if (auto numbers = tideNumbers(event)) tides.push_back(*numbers);
-    ASSERT_EQ(tides.size(), 5u);
-    for (const auto& numbers : tides)
-        EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), SlotCount) << "five different words";
-    std::vector<uint64_t> coins = timesOf(run.events, "effect 1");
-    EXPECT_EQ(std::count_if(coins.begin(), coins.end(), [&](uint64_t at) { return at < tally; }), 25);
-    std::vector<uint64_t> cheers = timesOf(run.events, "effect 11");
-    EXPECT_EQ(std::count_if(cheers.begin(), cheers.end(), [&](uint64_t at) { return at < tally; }), 4)
-        << "a cheer after tides 1 to 4";
-    EXPECT_TRUE(timesOf(run.events, "effect 10").empty());
+// Nothing costs a coin here: wrong pictures first or not, every uncovered picture pays one.
+TEST(SandBrushingVisit, AFullVisitPaysTwentyFiveCoinsAndReachesTheTally) {
+    for (AutoplayMode mode : {AutoplayMode::Right, AutoplayMode::WrongFirst}) {
+        const bool wrongFirst = mode == AutoplayMode::WrongFirst;
+        SimulationRun run = playVisit(mode);
+        EXPECT_EQ(run.result.exitStatus, 0);
+        const std::vector<uint64_t> tallies = timesOf(run.events, "scene tally");
+        ASSERT_EQ(tallies.size(), 1u) << "wrong first: " << wrongFirst;
+        const auto beforeTally = [&](const std::string& event) {
+            std::vector<uint64_t> times = timesOf(run.events, event);
+            return std::count_if(times.begin(), times.end(), [&](uint64_t at) { return at < tallies[0]; });
+        };
+        std::vector<std::array<int, SlotCount>> tides;
+        for (const std::string& event : run.events)
+            if (auto numbers = tideNumbers(event)) tides.push_back(*numbers);
+        ASSERT_EQ(tides.size(), 5u);
+        for (const auto& numbers : tides)
+            EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), SlotCount) << "five different words";
+        EXPECT_EQ(beforeTally("effect 1"), 25) << "wrong first: " << wrongFirst;
+        EXPECT_EQ(beforeTally("effect 11"), 4) << "a cheer after tides 1 to 4";
+        EXPECT_EQ(beforeTally("effect 10") > 0, wrongFirst);
+    }
 }
 
 }  // namespace
