@@ -2,22 +2,28 @@
 // silhouette of sand with a number word on it; eleven brushes numbered 0 to 10 lie along the bottom.
 // The child takes a brush, clicks the picture whose word matches its number and rubs the sand off
 // with the brush; a picture with no sand left pays a coin. Five tides of five pictures make a visit.
+#include "areas/sandbrushing/SandBrushing.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
+#include "areas/Beach.h"
+#include "areas/Sections.h"
 #include "areas/Visit.h"
 #include "areas/sandbrushing/BuriedPictures.h"
 #include "graphics/Pictures.h"
 #include "graphics/Text.h"
 #include "input/Clock.h"
+#include "input/Keyboard.h"
 #include "input/Mouse.h"
-#include "input/PlayKeys.h"
 #include "input/Random.h"
+#include "input/Waits.h"
+#include "program/Program.h"
 #include "resources/CheckedFile.h"
 #include "resources/PictureBlocks.h"
-#include "shell/Program.h"
-#include "shell/Sections.h"
+#include "scenes/Rectangles.h"
+#include "sound/Effects.h"
 #include "sound/Sound.h"
 
 namespace numora {
@@ -26,24 +32,13 @@ namespace {
 
 constexpr uint8_t Area = AreaSandBrushing;
 
-struct BlockSize {
-    uint16_t read;
-    uint16_t allocated;
-};
-// What this area reads of the Waves area's file: the sand tile, the waves and the cheering figure.
-constexpr const char* BeachFile = "QIL11.DAT";
-constexpr BlockSize SandTileBlock{2566, 2568};
-constexpr BlockSize WaveBlock{2280, 2280};
-constexpr uint32_t RewardBlockOffset = 27645;
-constexpr BlockSize RewardBlock{15827, 15832};
-// Its own file: the brushes, the sand texture and the two arrows.
+// The beach (sand tile, waves, cheering figure) comes from the Waves area's file; the area's own
+// file holds the brushes, the sand texture and the two arrows.
 constexpr BlockSize BrushBlock{2254, 2254};
 constexpr BlockSize TextureBlock{1670, 1672};
 constexpr BlockSize ArrowBlock{362, 368};
 constexpr uint16_t PictureBufferSize = 2048;
 
-constexpr uint16_t WaveBodyOffset = 937;
-constexpr std::array<uint16_t, 4> RewardFrameOffsets = {0, 5666, 10335, 15322};
 constexpr uint16_t BrushHeadOffset = 241, BrushHeadBytes = 183;
 constexpr uint16_t UpArrowOffset = 0, DownArrowOffset = 181;
 
@@ -57,8 +52,6 @@ constexpr int16_t BrushRowTop = 166;
 constexpr int16_t BrushNumbersY = 170;
 constexpr uint16_t LeftButtonAlone = 1;
 
-constexpr int WaveRows = 10;
-constexpr std::array<int16_t, 5> WaveColumns = {0, 64, 128, 192, 256};
 constexpr uint16_t WaveStepMs = 50;
 
 // A word is painted over with sand in this rectangle around its centre.
@@ -71,13 +64,8 @@ constexpr int16_t SparkleRepeats = 2;
 constexpr int16_t MessageHeight = 69;
 constexpr uint8_t MessageIdleLimit = 10;
 
-constexpr int16_t CheerLeft = 232, CheerTop = 70, CheerRight = 319, CheerBottom = 189;
-
-constexpr uint8_t CoinEffect = 1;
-constexpr uint8_t WaveEffect = 6;
-constexpr uint8_t WrongEffect = 10;
-constexpr uint8_t CheerEffect = 11;
-constexpr std::array<uint8_t, 2> BeachSoundEffects = {12, 13};
+// A draw from 1 to 100 every frame; these two numbers play their sounds of the beach.
+constexpr std::array<uint8_t, 2> BeachSoundEffects = {EffectSeagull, EffectLapping};
 
 // The sand colours this area puts in place of the tints other areas use.
 struct PaletteEntry {
@@ -97,34 +85,26 @@ struct PictureSlot {
     int16_t scanRow = 0;
 };
 
-void copyRect(Surface from, Surface to, long left, long top, long width, long height) {
-    for (long y = top; y < top + height; ++y)
-        for (long x = left; x < left + width; ++x) {
-            const long at = 320L * y + x;
-            if (at >= 0 && at < static_cast<long>(ScreenBytes)) to[at] = from[at];
-        }
-}
-
-Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
-    Block block = allocateOrStop(program, size.allocated);
-    file.read(block.bytes().first(size.read));
-    return block;
-}
-
-class SandBrushingVisit {
+class SandBrushingVisit final : public AreaVisit {
 public:
-    explicit SandBrushingVisit(Program& program) : program_(program) {}
-    void play();
+    explicit SandBrushingVisit(Program& program) : AreaVisit(program, Area) {}
+
+    void load() override;
+    void buildBackground() override;
+    void poseProblem() override;
+    void frame() override;
+    void leave() override;
+    void freeBlocks() override;
+    const Palette& palette() const override { return program.screenPalette; }
 
 private:
-    void load();
-    void freeBlocks();
+    // The brush is drawn by the area's own frame, straight onto the display.
+    ImageBytes pointerImage() const override { return brushSprites_.bytes(); }
+
     void paintSandBackground();
     void poseBrushingTide();
     void washIn();
-    void drawWave(int rows, bool withCrest, bool mirrored);
     void fillSlot(int s);
-    void frame();
     void takeBrush();
     void choosePicture();
     void moveBrush();
@@ -134,25 +114,22 @@ private:
     void checkUncovered(int s);
     void eraseWord(int s);
     void showUnfinishedMessage();
-    void brushingCheer();
-    void showCheerFrame(uint8_t frame, int16_t x);
     void redrawRightSlots();
     void offerChoices();
     void traceTide();
 
     PictureSlot& slot(int s) { return slots_[s - 1]; }
     Block& slotImage(int s) { return slotImages_[s - 1]; }
-    ImageBytes coinSprite() const { return program_.resident.sparkleFrames.bytes(); }
+    ImageBytes coinSprite() const { return program.resident.sparkleFrames.bytes(); }
     // The brush stands in the box of the picture with its number.
     bool brushOverItsPicture() {
-        const std::optional<int> s = slotAt(program_.drawnPointerX, program_.drawnPointerY);
+        const std::optional<int> s = slotAt(program.drawnPointerX, program.drawnPointerY);
         return s && slot(*s).number == brushNumber_;
     }
     bool pointerMoved() const {
-        return program_.mouse.x != program_.drawnPointerX || program_.mouse.y != program_.drawnPointerY;
+        return program.mouse.x != program.drawnPointerX || program.mouse.y != program.drawnPointerY;
     }
 
-    Program& program_;
     Block sandTile_, waveSprites_, rewardCharacter_, sandTexture_, brushSprites_, underBrush_, arrowSprites_;
     std::array<Block, SlotCount> slotImages_;
     std::array<PictureSlot, SlotCount> slots_{};
@@ -166,40 +143,41 @@ private:
 };
 
 void SandBrushingVisit::load() {
-    seedRandomFromClock(program_);
+    seedRandomFromClock(program);
     brushNumber_ = 0;
     tidesPosed_ = 0;
-    startVisitState(program_);
-    allocateSceneSurfaces(program_);
-    CheckedFile beach = CheckedFile::openForReading(program_, BeachFile);
-    sandTile_ = readBlock(program_, beach, SandTileBlock);
-    waveSprites_ = readBlock(program_, beach, WaveBlock);
+    allocateSceneSurfaces(program);
+    CheckedFile beach = CheckedFile::openForReading(program, section(AreaWaves).dataFile);
+    sandTile_ = readBlock(program, beach, SandTileBlock);
+    waveSprites_ = readBlock(program, beach, WaveBlock);
     beach.seek(RewardBlockOffset);
-    rewardCharacter_ = readBlock(program_, beach, RewardBlock);
+    rewardCharacter_ = readBlock(program, beach, RewardBlock);
     beach.close();
-    paintSandBackground();
-    restoreBackground(program_);
-    presentFrame(program_);
 
-    sandTexture_ = allocateOrStop(program_, TextureBlock.allocated);
-    brushSprites_ = allocateOrStop(program_, BrushBlock.allocated);
-    underBrush_ = allocateOrStop(program_, UnderBrushSize);
-    arrowSprites_ = allocateOrStop(program_, ArrowBlock.allocated);
-    CheckedFile own = CheckedFile::openForReading(program_, areaSpec(Area).dataFile);
+    sandTexture_ = allocateOrStop(program, TextureBlock.allocated);
+    brushSprites_ = allocateOrStop(program, BrushBlock.allocated);
+    underBrush_ = allocateOrStop(program, UnderBrushSize);
+    arrowSprites_ = allocateOrStop(program, ArrowBlock.allocated);
+    CheckedFile own = CheckedFile::openForReading(program, section(Area).dataFile);
     own.read(brushSprites_.bytes().first(BrushBlock.read));
     own.read(sandTexture_.bytes().first(TextureBlock.read));
     own.read(arrowSprites_.bytes().first(ArrowBlock.read));
     own.close();
-    for (Block& image : slotImages_) image = allocateOrStop(program_, SlotImageSize);
+    for (Block& image : slotImages_) image = allocateOrStop(program, SlotImageSize);
 
-    program_.nextAction = ActionPlaying;
-    program_.screenPalette = program_.resident.gamePalette;
+    program.screenPalette = program.resident.gamePalette;
     for (const PaletteEntry& entry : SandColours) {
-        program_.screenPalette[3 * entry.index] = entry.red;
-        program_.screenPalette[3 * entry.index + 1] = entry.green;
-        program_.screenPalette[3 * entry.index + 2] = entry.blue;
+        program.screenPalette[3 * entry.index] = entry.red;
+        program.screenPalette[3 * entry.index + 1] = entry.green;
+        program.screenPalette[3 * entry.index + 2] = entry.blue;
     }
-    fadeIn(program_, program_.screenPalette, FadeSteps, FadeDelayMs);
+}
+
+// The empty beach stands on the display, still black, before the colours fade in.
+void SandBrushingVisit::buildBackground() {
+    paintSandBackground();
+    restoreBackground(program);
+    presentFrame(program);
 }
 
 void SandBrushingVisit::freeBlocks() {
@@ -211,15 +189,13 @@ void SandBrushingVisit::freeBlocks() {
     waveSprites_.free();
     sandTile_.free();
     rewardCharacter_.free();
-    freeSceneSurfaces(program_);
+    freeSceneSurfaces(program);
 }
 
 // The beach, and a column of five coins at the left edge for every tide finished so far.
 void SandBrushingVisit::paintSandBackground() {
-    Surface background = backgroundPixels(program_);
-    for (int16_t i = 0; i <= 4; ++i)
-        for (int16_t j = 0; j <= 4; ++j)
-            putPicture(static_cast<int16_t>(64 * j), static_cast<int16_t>(40 * i), sandTile_.bytes(), background);
+    Surface background = backgroundPixels(program);
+    laySandTiles(sandTile_.bytes(), background);
     for (int16_t r = 1; r <= tidesPosed_; ++r)
         for (int16_t k = 1; k <= SlotCount; ++k)
             drawSprite(static_cast<int16_t>(6 * r - 5), static_cast<int16_t>(CoinStepY * k + CoinBaseY), coinSprite(),
@@ -227,7 +203,7 @@ void SandBrushingVisit::paintSandBackground() {
 }
 
 void SandBrushingVisit::poseBrushingTide() {
-    const std::array<BuriedPicture, SlotCount> tide = dealTide(program_);
+    const std::array<BuriedPicture, SlotCount> tide = dealTide(program);
     for (int s = 1; s <= SlotCount; ++s) {
         PictureSlot& buried = slot(s);
         buried.pictureNumber = tide[s - 1].pictureNumber;
@@ -237,73 +213,62 @@ void SandBrushingVisit::poseBrushingTide() {
     }
     paintSandBackground();
     washIn();
-    showInstructions(program_, Area);
-    presentFrame(program_);
+    showInstructions(program, Area);
+    presentFrame(program);
     checkSlot_ = 1;
     ++tidesPosed_;
     picturesUncovered_ = 0;
     coinColumnX_ = static_cast<int16_t>(6 * tidesPosed_ - 5);
-    ++program_.visit.problemsAttempted;
     brushFree_ = true;
     traceTide();
 }
 
-void SandBrushingVisit::drawWave(int rows, bool withCrest, bool mirrored) {
-    Surface work = workSurface(program_);
-    ImageBytes crest = waveSprites_.bytes();
-    ImageBytes body = waveSprites_.bytes().subspan(WaveBodyOffset);
-    for (int16_t x : WaveColumns) {
-        if (withCrest) drawSprite(x, static_cast<int16_t>(184 - 20 * rows), crest, work, mirrored);
-        for (int s = 1; s <= rows; ++s) drawSprite(x, static_cast<int16_t>(200 - 20 * s), body, work, mirrored);
-    }
-}
-
 // A wave rolls over the beach and, drawing back, leaves the buried pictures and the brushes' numbers.
 void SandBrushingVisit::washIn() {
-    playEffect(program_, WaveEffect);
+    playEffect(program, EffectWave);
     for (int q = 0; q < WaveRows; ++q) {
-        drawWave(q, true, q % 2 == 0);
-        presentFrame(program_);
-        waitMilliseconds(program_, WaveStepMs);
+        drawWave(program, waveSprites_.bytes(), q, true, q % 2 == 0);
+        presentFrame(program);
+        waitMilliseconds(program, WaveStepMs);
     }
-    drawWave(WaveRows, false, false);
-    presentFrame(program_);
+    drawWave(program, waveSprites_.bytes(), WaveRows, false, false);
+    presentFrame(program);
     for (int s = 1; s <= SlotCount; ++s) fillSlot(s);
     for (int16_t n = 0; n <= HighestBrushNumber; ++n)
-        drawText(program_, static_cast<int16_t>(29 * n + 15), BrushNumbersY, integerToText(n),
-                 backgroundPixels(program_), true);
-    playEffect(program_, WaveEffect);
+        drawText(program, static_cast<int16_t>(29 * n + 15), BrushNumbersY, integerToText(n),
+                 backgroundPixels(program), true);
+    playEffect(program, EffectWave);
     for (int q = WaveRows - 1; q >= 0; --q) {
-        restoreBackground(program_);
-        drawWave(q, true, q % 2 == 0);
-        presentFrame(program_);
-        waitMilliseconds(program_, WaveStepMs);
+        restoreBackground(program);
+        drawWave(program, waveSprites_.bytes(), q, true, q % 2 == 0);
+        presentFrame(program);
+        waitMilliseconds(program, WaveStepMs);
     }
-    restoreBackground(program_);
+    restoreBackground(program);
     // The words live in the workSurface only, over the silhouettes.
     for (const PictureSlot& buried : slots_)
-        drawSmallText(program_, buried.box.wordX, buried.box.wordY, buried.word, workSurface(program_), true);
-    presentFrame(program_);
+        drawSmallText(program, buried.box.wordX, buried.box.wordY, buried.word, workSurface(program), true);
+    presentFrame(program);
 }
 
 void SandBrushingVisit::fillSlot(int s) {
     PictureSlot& buried = slot(s);
-    Block picture = allocateOrStop(program_, PictureBufferSize);
-    loadPictureBlock(program_, buried.pictureNumber, picture);
+    Block picture = allocateOrStop(program, PictureBufferSize);
+    loadPictureBlock(program, buried.pictureNumber, picture);
     doubleSprite(picture.bytes(), slotImage(s).bytes());
     // The box is known before the silhouette is stamped into it, on the first tide as on every other.
     buried.box = slotBox(s);
     buried.scanRow = buried.box.top;
     for (int16_t dy = 0; dy <= 1; ++dy)
         stampSand(buried.box.left, static_cast<int16_t>(buried.box.top + dy), slotImage(s).bytes(),
-                  sandTexture_.bytes(), backgroundPixels(program_));
+                  sandTexture_.bytes(), backgroundPixels(program));
     picture.free();
 }
 
 // Frames run as fast as the machine allows: the brush follows the pointer straight on the display.
 void SandBrushingVisit::frame() {
-    MouseState& mouse = program_.mouse;
-    mouse.buttons = readMouse(program_, mouse.x, mouse.y);
+    MouseState& mouse = program.mouse;
+    mouse.buttons = readMouse(program, mouse.x, mouse.y);
     if (mouse.buttons != 0) {
         if (mouse.buttons == LeftButtonAlone && mouse.y > BrushRowTop) {
             if (brushFree_) takeBrush();
@@ -320,24 +285,24 @@ void SandBrushingVisit::frame() {
         if (slot(checkSlot_).slotState == BeingUncovered) checkUncovered(checkSlot_);
     }
     // Reseeded from the clock, every frame within one clock tick draws the same number.
-    seedRandomFromClock(program_);
+    seedRandomFromClock(program);
     uint8_t chance = 0;
-    randomInRange(program_, chance, 1, 100);
+    randomInRange(program, chance, 1, 100);
     for (uint8_t effect : BeachSoundEffects)
-        if (chance == effect) playEffect(program_, effect);
+        if (chance == effect) playEffect(program, effect);
 }
 
 void SandBrushingVisit::takeBrush() {
-    brushNumber_ = brushNumberAt(program_.mouse.x);
+    brushNumber_ = brushNumberAt(program.mouse.x);
     moveBrush();
-    waitMouseRelease(program_);
+    waitMouseRelease(program);
     // A new brush is a new choice of picture.
-    program_.machine.answersClosed();
+    program.observer.answersClosed();
     offerChoices();
 }
 
 void SandBrushingVisit::choosePicture() {
-    const std::optional<int> s = slotAt(program_.mouse.x, program_.mouse.y);
+    const std::optional<int> s = slotAt(program.mouse.x, program.mouse.y);
     if (!s) return;
     PictureSlot& buried = slot(*s);
     if (buried.number == brushNumber_ && buried.slotState == Covered) {
@@ -345,20 +310,20 @@ void SandBrushingVisit::choosePicture() {
         eraseWord(*s);
         for (int16_t dy = 0; dy <= 1; ++dy)
             drawSprite(buried.box.left, static_cast<int16_t>(buried.box.top + dy), slotImage(*s).bytes(),
-                       workSurface(program_), false);
+                       workSurface(program), false);
         brushFree_ = false;
         brushingSlot_ = *s;
         offerChoices();
     } else if (buried.number != brushNumber_) {
-        if (!isVoicePlaying(program_)) playEffect(program_, WrongEffect);
+        if (!isVoicePlaying(program)) playEffect(program, EffectWrong);
         offerChoices();
     }
 }
 
 void SandBrushingVisit::moveBrush() {
     eraseBrush();
-    program_.drawnPointerX = program_.mouse.x;
-    program_.drawnPointerY = program_.mouse.y;
+    program.drawnPointerX = program.mouse.x;
+    program.drawnPointerY = program.mouse.y;
     saveUnderBrush();
     drawBrush();
 }
@@ -366,12 +331,14 @@ void SandBrushingVisit::moveBrush() {
 // Over the picture of the brush in hand the brush takes the sand off: the patch under it comes from
 // the workSurface, where that picture lies uncovered. Anywhere else what was under it comes back.
 void SandBrushingVisit::eraseBrush() {
-    const int16_t x = program_.drawnPointerX, y = program_.drawnPointerY;
+    const int16_t x = program.drawnPointerX, y = program.drawnPointerY;
     if (brushOverItsPicture()) {
-        copyRect(workSurface(program_), displaySurface(program_), x + PatchLeft, y + PatchTop, PatchWidth, PatchHeight);
+        copyRect(workSurface(program), displaySurface(program), static_cast<int16_t>(x + PatchLeft),
+                 static_cast<int16_t>(y + PatchTop), static_cast<int16_t>(x + PatchLeft + PatchWidth - 1),
+                 static_cast<int16_t>(y + PatchTop + PatchHeight - 1));
         return;
     }
-    Surface display = displaySurface(program_);
+    Surface display = displaySurface(program);
     for (int row = 0; row < BrushHeight; ++row)
         for (int column = 0; column < BrushWidth; ++column) {
             const long at = 320L * (y + row) + x + column;
@@ -380,8 +347,8 @@ void SandBrushingVisit::eraseBrush() {
 }
 
 void SandBrushingVisit::saveUnderBrush() {
-    Surface display = displaySurface(program_);
-    const int16_t x = program_.drawnPointerX, y = program_.drawnPointerY;
+    Surface display = displaySurface(program);
+    const int16_t x = program.drawnPointerX, y = program.drawnPointerY;
     for (int row = 0; row < BrushHeight; ++row)
         for (int column = 0; column < BrushWidth; ++column) {
             const long at = 320L * (y + row) + x + column;
@@ -391,8 +358,8 @@ void SandBrushingVisit::saveUnderBrush() {
 }
 
 void SandBrushingVisit::drawBrush() {
-    Surface display = displaySurface(program_);
-    const int16_t x = program_.drawnPointerX, y = program_.drawnPointerY;
+    Surface display = displaySurface(program);
+    const int16_t x = program.drawnPointerX, y = program.drawnPointerY;
     drawSprite(x, y, brushSprites_.bytes(), display, false);
     drawSprite(x, y, brushSprites_.bytes().subspan(BrushHeadOffset + BrushHeadBytes * brushNumber_), display, false);
 }
@@ -401,13 +368,13 @@ void SandBrushingVisit::checkUncovered(int s) {
     PictureSlot& buried = slot(s);
     // Under the brush counts what the display will show when the brush moves on: sand hidden by a
     // brush standing beside the picture stays, so it must not pass for a clean picture.
-    Surface display = displaySurface(program_);
-    Surface work = workSurface(program_);
+    Surface display = displaySurface(program);
+    Surface work = workSurface(program);
     const bool overItsPicture = brushOverItsPicture();
     const PixelAt shownOnceBrushMoves = [&](int16_t x, int16_t y) -> uint8_t {
         const long at = 320L * y + x;
         if (at < 0 || at >= static_cast<long>(ScreenBytes)) return 0;
-        const int column = x - program_.drawnPointerX, row = y - program_.drawnPointerY;
+        const int column = x - program.drawnPointerX, row = y - program.drawnPointerY;
         const bool underBrush = column >= 0 && column < BrushWidth && row >= 0 && row < BrushHeight;
         if (!underBrush) return display[at];
         return overItsPicture ? work[at] : underBrush_.data()[BrushWidth * row + column];
@@ -416,18 +383,18 @@ void SandBrushingVisit::checkUncovered(int s) {
     buried.slotState = Uncovered;
     brushFree_ = true;
     eraseBrush();
-    program_.drawnPointerX = program_.mouse.x;
-    program_.drawnPointerY = program_.mouse.y;
-    ++program_.visit.visitCoins;
+    program.drawnPointerX = program.mouse.x;
+    program.drawnPointerY = program.mouse.y;
+    ++program.visit.visitCoins;
     ++picturesUncovered_;
-    playEffect(program_, CoinEffect);
+    playEffect(program, EffectCoin);
     const int16_t coinY = static_cast<int16_t>(CoinStepY * picturesUncovered_ + CoinBaseY);
-    sparkleAt(program_, coinColumnX_, coinY, SparkleDelayUnit, SparkleRepeats, true);
-    drawSprite(coinColumnX_, coinY, coinSprite(), backgroundPixels(program_), false);
-    drawSprite(coinColumnX_, coinY, coinSprite(), workSurface(program_), false);
+    sparkleAt(program, coinColumnX_, coinY, SparkleDelayUnit, SparkleRepeats, true);
+    drawSprite(coinColumnX_, coinY, coinSprite(), backgroundPixels(program), false);
+    drawSprite(coinColumnX_, coinY, coinSprite(), workSurface(program), false);
     saveUnderBrush();
-    program_.machine.answersClosed();
-    if (picturesUncovered_ == SlotCount) program_.nextAction = ActionProblemDone;
+    program.observer.answersClosed();
+    if (picturesUncovered_ == SlotCount) program.nextAction = ActionProblemDone;
     else offerChoices();
 }
 
@@ -435,7 +402,7 @@ void SandBrushingVisit::eraseWord(int s) {
     const SlotBox& box = slot(s).box;
     const ImageBytes tile = sandTile_.bytes();
     const long tileWidth = (tile[0] | tile[1] << 8) + 1L;
-    Surface work = workSurface(program_);
+    Surface work = workSurface(program);
     for (long y = box.wordY; y < box.wordY + WordSandRows; ++y) {
         const long from = 4 + (y % TileRowsForWords) * tileWidth;
         const long to = 320L * y + box.wordX + WordSandLeft;
@@ -453,71 +420,37 @@ void SandBrushingVisit::showUnfinishedMessage() {
     const int16_t boxTop = pictureAbove ? 86 : 16;
     const int16_t boxBottom = static_cast<int16_t>(boxTop + MessageHeight);
     const int16_t textY = static_cast<int16_t>(pictureAbove ? boxTop + 18 : boxTop + 2);
-    Surface display = displaySurface(program_);
-    Block under = grabPicture(program_, 0, boxTop, 319, boxBottom);
-    drawBox(program_, 0, boxTop, 319, boxBottom, 73, true);
-    drawBox(program_, 0, boxTop, 319, boxBottom, 75, false);
-    drawText(program_, 160, textY, "You didn't finish brushing", display, true);
-    drawText(program_, 160, static_cast<int16_t>(textY + 24), "off this picture!", display, true);
+    Surface display = displaySurface(program);
+    Block under = grabPicture(program, 0, boxTop, 319, boxBottom);
+    drawBox(program, 0, boxTop, 319, boxBottom, 73, true);
+    drawBox(program, 0, boxTop, 319, boxBottom, 75, false);
+    drawText(program, 160, textY, "You didn't finish brushing", display, true);
+    drawText(program, 160, static_cast<int16_t>(textY + 24), "off this picture!", display, true);
     const int16_t arrowX = static_cast<int16_t>(slot(s).box.wordX - 8);
     if (pictureAbove)
         drawSprite(arrowX, static_cast<int16_t>(boxTop + 2), arrowSprites_.bytes().subspan(UpArrowOffset), display, false);
     else
         drawSprite(arrowX, static_cast<int16_t>(boxTop + 56), arrowSprites_.bytes().subspan(DownArrowOffset), display,
                    false);
-    program_.machine.sceneEntered("unfinished", s);
-    program_.idle.limit = MessageIdleLimit;
-    resetIdleTimer(program_);
-    flushKeyboard(program_);
-    waitMouseRelease(program_);
-    int16_t x = 0, y = 0;
-    while (true) {
-        pollIdleTimer(program_);
-        if (program_.idle.expired || program_.machine.keyWaiting() || readMouse(program_, x, y) != 0) break;
-    }
+    program.machine.sceneEntered("unfinished", s);
+    waitForTouch(program,
+                 {.idleLimit = MessageIdleLimit,
+                  .keepsMouse = false,
+                  .start = TouchWait::Start::ReleaseThenDropKeys,
+                  .eachPass = {}});
     // The box's time-out is not the program's: leaving the area later must bring the menu, not the show.
-    program_.idle.expired = false;
+    program.idle.expired = false;
     putPicture(0, boxTop, under.bytes(), display);
     under.free();
-    flushKeyboard(program_);
-    waitMouseRelease(program_);
+    flushKeyboard(program);
+    waitMouseRelease(program);
 }
 
 void SandBrushingVisit::redrawRightSlots() {
-    Surface work = workSurface(program_);
+    Surface work = workSurface(program);
     for (int s : {3, 5})
         for (int16_t dy = 0; dy <= 1; ++dy)
             drawSprite(slot(s).box.left, static_cast<int16_t>(slot(s).box.top + dy), slotImage(s).bytes(), work, false);
-}
-
-void SandBrushingVisit::showCheerFrame(uint8_t frame, int16_t x) {
-    copyRect(backgroundPixels(program_), workSurface(program_), CheerLeft, CheerTop, CheerRight - CheerLeft + 1,
-             CheerBottom - CheerTop + 1);
-    redrawRightSlots();
-    drawSpriteClipped(x, CheerTop, rewardCharacter_.bytes().subspan(RewardFrameOffsets[frame]), workSurface(program_));
-    copyRect(workSurface(program_), displaySurface(program_), CheerLeft, CheerTop, CheerRight - CheerLeft + 1,
-             CheerBottom - CheerTop + 1);
-}
-
-void SandBrushingVisit::brushingCheer() {
-    playEffect(program_, CheerEffect);
-    for (int n = 10; n >= 0; --n) {
-        showCheerFrame(0, static_cast<int16_t>(CheerLeft + 8 * n));
-        waitMilliseconds(program_, 30);
-    }
-    showCheerFrame(1, CheerLeft);
-    waitMilliseconds(program_, 1000);
-    showCheerFrame(0, CheerLeft);
-    waitMilliseconds(program_, 200);
-    showCheerFrame(2, CheerLeft);
-    waitMilliseconds(program_, 1000);
-    drawSpriteClipped(CheerLeft, CheerTop, rewardCharacter_.bytes().subspan(RewardFrameOffsets[3]),
-                      displaySurface(program_));
-    waitMilliseconds(program_, 1500);
-    for (int n = 0; n <= 5; ++n) {
-        showCheerFrame(0, static_cast<int16_t>(CheerLeft + 16 * n));
-        waitMilliseconds(program_, 50);
-    }
 }
 
 // What the simulator's autoplay may do next: take the brush of a covered picture, click a covered
@@ -543,7 +476,7 @@ void SandBrushingVisit::offerChoices() {
             }
         }
     }
-    program_.machine.answersOpen(targets);
+    program.observer.answersOpen(targets);
 }
 
 // The tide as the simulator's log shows it: each slot's picture and number.
@@ -551,36 +484,30 @@ void SandBrushingVisit::traceTide() {
     std::string line = "sandbrushing tide " + std::to_string(tidesPosed_);
     for (const PictureSlot& buried : slots_)
         line += " " + std::to_string(buried.pictureNumber) + ":" + std::to_string(buried.number);
-    program_.machine.traceEvent(line);
+    program.observer.traceEvent(line);
 }
 
-void SandBrushingVisit::play() {
-    beginVisit(program_, Area);
-    load();
-    do {
-        poseBrushingTide();
-        setAreaMouseWindow(program_, Area);
-        program_.drawnPointerX = program_.drawnPointerY = 1;
-        saveUnderBrush();
-        offerChoices();
-        while (program_.nextAction == ActionPlaying) {
-            frame();
-            pollPlayKeys(program_);
-        }
-        program_.machine.answersClosed();
-        if (program_.nextAction == ActionProblemDone) program_.nextAction = ActionPlaying;
-        if (program_.nextAction == ActionPlaying) {
-            eraseBrush();
-            if (tidesPosed_ == areaSpec(Area).problemsPerVisit) program_.nextAction = ActionVisitComplete;
-            else brushingCheer();
-        }
-    } while (program_.nextAction == ActionPlaying);
-    freeBlocks();
-    endVisit(program_, Area, program_.screenPalette);
+// The cheer for the tide just finished comes first; then the next wave brings the next tide.
+void SandBrushingVisit::poseProblem() {
+    if (tidesPosed_ > 0) {
+        eraseBrush();
+        cheerAnimation(program, rewardCharacter_.bytes(), [this] { redrawRightSlots(); });
+    }
+    poseBrushingTide();
+    program.drawnPointerX = program.drawnPointerY = 1;
+    saveUnderBrush();
+    offerChoices();
+}
+
+void SandBrushingVisit::leave() {
+    if (program.nextAction == ActionVisitComplete) eraseBrush();
 }
 
 }  // namespace
 
-void playSandBrushing(Program& program) { SandBrushingVisit(program).play(); }
+void playSandBrushing(Program& program) {
+    SandBrushingVisit visit(program);
+    runVisit(program, visit);
+}
 
 }  // namespace numora

@@ -15,7 +15,7 @@
 #include "graphics/Display.h"
 #include "resources/PictureBlocks.h"
 #include "resources/ResidentBlocks.h"
-#include "shell/Sections.h"
+#include "areas/sandbrushing/SandBrushing.h"
 
 namespace numora::testing {
 namespace {
