@@ -11,6 +11,7 @@
 #include "areas/Unbuilt.h"
 #include "areas/icefishing/IceFishing.h"
 #include "areas/penguins/Penguins.h"
+#include "areas/sandbrushing/SandBrushing.h"
 #include "areas/waves/Waves.h"
 #include "program/Actions.h"
 #include "scenes/MenuStep.h"

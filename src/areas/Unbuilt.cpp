@@ -21,7 +21,6 @@ void unbuiltArea(Program& program, std::string_view area) {
 }  // namespace
 
 void playSeahorses(Program& program) { unbuiltArea(program, "seahorses"); }
-void playSandBrushing(Program& program) { unbuiltArea(program, "sand-brushing"); }
 
 void runPreviews(Program& program) { reportUnbuilt(program, "previews"); }
 

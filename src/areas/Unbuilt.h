@@ -8,7 +8,6 @@ namespace numora {
 struct Program;
 
 void playSeahorses(Program& program);
-void playSandBrushing(Program& program);
 void runPreviews(Program& program);
 
 }  // namespace numora

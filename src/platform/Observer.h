@@ -8,11 +8,14 @@
 
 namespace numora {
 
-// A place on the screen the child may click to answer a problem, and whether it is the right answer.
+// A place on the screen the child may click to answer a problem, and whether it is the right answer;
+// with a width and height, a box whose top-left corner it is, to be rubbed clean with the pointer.
 struct AnswerTarget {
     int16_t x = 0;
     int16_t y = 0;
     bool right = false;
+    int16_t width = 0;
+    int16_t height = 0;
 };
 
 class ProgramObserver {

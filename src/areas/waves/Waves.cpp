@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/Beach.h"
 #include "areas/Sections.h"
 #include "areas/Visit.h"
 #include "graphics/Pictures.h"
@@ -30,25 +31,16 @@ namespace {
 
 constexpr uint8_t Area = AreaWaves;
 
-// The blocks of QIL11.DAT in the order they are read: bytes read, bytes allocated.
-struct BlockSize {
-    uint16_t read;
-    uint16_t allocated;
-};
-constexpr BlockSize SandTileBlock{2566, 2568};
-constexpr BlockSize WaveBlock{2280, 2280};
+// The blocks of QIL11.DAT in the order they are read (the beach's own are in Beach.h).
 constexpr BlockSize PointerBlock{157, 160};
 constexpr BlockSize HolderBlock{21556, 21560};
 constexpr BlockSize MarkBlock{440, 440};
 constexpr BlockSize DecorationBlock{646, 648};
-constexpr BlockSize RewardBlock{15827, 15832};
 static_assert(SandTileBlock.read + WaveBlock.read + PointerBlock.read + HolderBlock.read + MarkBlock.read ==
               BeachDecorationsOffset);
 constexpr uint16_t ItemBufferSize = 2048;
 
-constexpr uint16_t WaveBodyOffset = 937;
 constexpr std::array<uint16_t, 2> MarkOffsets = {0, 174};
-constexpr std::array<uint16_t, 4> RewardFrameOffsets = {0, 5666, 10335, 15322};
 
 // Holders 1 and 3 take their frames from the first strip, 2 and 4 from the second.
 struct HolderStrip {
@@ -82,8 +74,6 @@ constexpr uint8_t PictureCount = 60;
 constexpr std::array<Point, CountLimit> ItemPositions = {{{50, 62}, {135, 56}, {220, 62}, {5, 100}, {95, 100},
                                                          {175, 100}, {255, 100}, {50, 140}, {135, 146}, {220, 140}}};
 
-constexpr int WaveRows = 10;
-constexpr std::array<int16_t, 5> WaveColumns = {0, 64, 128, 192, 256};
 constexpr uint16_t WaveStepMs = 100;
 
 constexpr int16_t CoinRowY = 186;
@@ -92,7 +82,6 @@ constexpr int16_t SparkleDelayUnit = 20;
 constexpr int16_t SparkleRepeats = 3;
 
 constexpr int16_t HolderBandRows = 64;
-constexpr int16_t CheerLeft = 232, CheerTop = 70, CheerRight = 319, CheerBottom = 189;
 
 // A draw from 1 to 100 every frame; these two numbers play their sea sounds.
 constexpr std::array<uint8_t, 2> SeaSoundEffects = {EffectSeagull, EffectLapping};
@@ -124,13 +113,10 @@ private:
     void buildBeach();
     void drawHolders();
     void scatterDecorations();
-    void drawWave(int rows, bool withCrest, bool mirrored);
     void poseCountingProblem();
     void layOutItems();
     void checkHolderClick();
     void rejectHolder(AnswerHolder& holder);
-    void cheerAnimation();
-    void showCheerFrame(uint8_t frame, int16_t x);
     void offerOpenHolders();
     void traceProblem();
 
@@ -138,12 +124,6 @@ private:
         copyRect(backgroundPixels(program), workSurface(program), 0, 0, ScreenWidth - 1, HolderBandRows - 1);
     }
     void presentHolderBand();
-    void restoreCheerRegion() {
-        copyRect(backgroundPixels(program), workSurface(program), CheerLeft, CheerTop, CheerRight, CheerBottom);
-    }
-    void presentCheerRegion() {
-        copyRect(workSurface(program), displaySurface(program), CheerLeft, CheerTop, CheerRight, CheerBottom);
-    }
 
     ImageBytes holderFrame(int k, uint8_t frame) const {
         const HolderStrip& strip = HolderStrips[k % 2];
@@ -166,12 +146,6 @@ private:
     std::bitset<CountLimit + 1> usedCounts_;
     std::bitset<PictureCount + 1> usedPictures_;
 };
-
-Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
-    Block block = allocateOrStop(program, size.allocated);
-    file.read(block.bytes().first(size.read));
-    return block;
-}
 
 void WavesVisit::load() {
     CheckedFile file = CheckedFile::openForReading(program, section(Area).dataFile);
@@ -207,9 +181,7 @@ void WavesVisit::buildBackground() {
 
 void WavesVisit::buildBeach() {
     Surface background = backgroundPixels(program);
-    for (int16_t i = 0; i <= 4; ++i)
-        for (int16_t j = 0; j <= 4; ++j) putPicture(static_cast<int16_t>(64 * j), static_cast<int16_t>(40 * i),
-                                                    sandTile_.bytes(), background);
+    laySandTiles(sandTile_.bytes(), background);
     for (AnswerHolder& holder : holders_) holder.holderState = HolderClosed;
     drawHolders();
     // The coins earned so far in this visit, along the bottom edge.
@@ -263,17 +235,6 @@ void WavesVisit::scatterDecorations() {
     }
 }
 
-// The body of the wave in rows of 20 pixels from the bottom up, with the crest above the top row.
-void WavesVisit::drawWave(int rows, bool withCrest, bool mirrored) {
-    Surface work = workSurface(program);
-    ImageBytes crest = waveSprites_.bytes();
-    ImageBytes body = waveSprites_.bytes().subspan(WaveBodyOffset);
-    for (int16_t x : WaveColumns) {
-        if (withCrest) drawSprite(x, static_cast<int16_t>(184 - 20 * rows), crest, work, mirrored);
-        for (int s = 1; s <= rows; ++s) drawSprite(x, static_cast<int16_t>(200 - 20 * s), body, work, mirrored);
-    }
-}
-
 void WavesVisit::poseProblem() {
     poseCountingProblem();
     setAreaMouseWindow(program, Area);
@@ -293,11 +254,11 @@ void WavesVisit::poseCountingProblem() {
     playEffect(program, EffectWave);
     // The wave rolls in, each step drawn over the last.
     for (int q = 0; q < WaveRows; ++q) {
-        drawWave(q, true, q % 2 == 0);
+        drawWave(program, waveSprites_.bytes(), q, true, q % 2 == 0);
         presentFrame(program);
         waitMilliseconds(program, WaveStepMs);
     }
-    drawWave(WaveRows, false, false);
+    drawWave(program, waveSprites_.bytes(), WaveRows, false, false);
     presentFrame(program);
 
     // Under the water the old problem goes and the new one is laid out.
@@ -322,7 +283,7 @@ void WavesVisit::poseCountingProblem() {
     // The wave draws back over the new beach.
     for (int q = WaveRows - 1; q >= 0; --q) {
         restoreBackground(program);
-        drawWave(q, true, q % 2 == 0);
+        drawWave(program, waveSprites_.bytes(), q, true, q % 2 == 0);
         presentFrame(program);
         waitMilliseconds(program, WaveStepMs);
     }
@@ -390,7 +351,7 @@ void WavesVisit::checkHolderClick() {
         sparkleAt(program, coin.x, coin.y, SparkleDelayUnit, SparkleRepeats, true);
         drawSprite(coin.x, coin.y, coinSprite(), backgroundPixels(program), false);
     }
-    cheerAnimation();
+    cheerAnimation(program, rewardCharacter_.bytes());
 }
 
 // The wrong holder shakes its head through four poses, then closes for the rest of the problem.
@@ -413,33 +374,6 @@ void WavesVisit::rejectHolder(AnswerHolder& holder) {
     while (tick500ms(program) == halfSecond) {
     }
     offerOpenHolders();
-}
-
-void WavesVisit::showCheerFrame(uint8_t frame, int16_t x) {
-    restoreCheerRegion();
-    drawSpriteClipped(x, CheerTop, rewardCharacter_.bytes().subspan(RewardFrameOffsets[frame]), workSurface(program));
-    presentCheerRegion();
-}
-
-void WavesVisit::cheerAnimation() {
-    playEffect(program, EffectCheer);
-    for (int n = 10; n >= 0; --n) {
-        showCheerFrame(0, static_cast<int16_t>(CheerLeft + 8 * n));
-        waitMilliseconds(program, 30);
-    }
-    showCheerFrame(1, CheerLeft);
-    waitMilliseconds(program, 1000);
-    showCheerFrame(0, CheerLeft);
-    waitMilliseconds(program, 200);
-    showCheerFrame(2, CheerLeft);
-    waitMilliseconds(program, 1000);
-    drawSpriteClipped(CheerLeft, CheerTop, rewardCharacter_.bytes().subspan(RewardFrameOffsets[3]),
-                      displaySurface(program));
-    waitMilliseconds(program, 1500);
-    for (int n = 0; n <= 5; ++n) {
-        showCheerFrame(0, static_cast<int16_t>(CheerLeft + 16 * n));
-        waitMilliseconds(program, 50);
-    }
 }
 
 void WavesVisit::offerOpenHolders() {
