@@ -6,6 +6,7 @@
 #include "input/Clock.h"
 #include "input/Mouse.h"
 #include "input/Random.h"
+#include "previews/Previews.h"
 #include "resources/ResidentBlocks.h"
 #include "rewards/Progress.h"
 #include "shell/DataFiles.h"

@@ -14,7 +14,6 @@ void runMainMenu(Program& program, uint8_t& choice);
 void askPlayerName(Program& program, std::string& name);
 void runCoinTally(Program& program, uint8_t coins, uint8_t problems);
 void runSeeMeFirst(Program& program);
-void runPreviews(Program& program);
 void playWaves(Program& program);
 void playSeahorses(Program& program);
 void playPenguins(Program& program);

@@ -17,8 +17,6 @@ void runSeeMeFirst(Program& program) {
     program.nextAction = ChoiceSeeMeFirst;
 }
 
-void runPreviews(Program& program) { reportUnbuilt(program, "previews"); }
-
 namespace {
 void unbuiltArea(Program& program, std::string_view area) {
     reportUnbuilt(program, area);

@@ -1,0 +1,78 @@
+#pragma once
+// What the two volume samples share: the scene with the volume's title, the blocks read one after
+// the other from the start of the sample's file, the feature picture in three sizes, and the frames
+// that run until a click, a key or the idle time-out ends the sample.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "graphics/Pictures.h"
+#include "resources/Memory.h"
+#include "resources/PictureBlocks.h"
+
+namespace numora {
+
+struct Program;
+
+struct SampleBlockSize {
+    uint16_t bytesRead;
+    uint16_t allocated;
+};
+
+struct SamplePoint {
+    int16_t x;
+    int16_t y;
+};
+
+struct SampleSetup {
+    uint8_t volume;
+    uint8_t screen;
+    std::string_view title;
+    int16_t titleY;
+    const char* fileName;
+    std::span<const SampleBlockSize> blocks;
+    uint16_t halfPictureSize;
+    uint8_t picture;  // the feature picture shown, 1 or 2
+    std::array<int16_t, 4> mouseWindow;  // x1, y1, x2, y2
+};
+
+class PreviewSample {
+public:
+    PreviewSample(Program& program, const SampleSetup& setup) : program_(program), setup_(setup) {}
+    virtual ~PreviewSample() = default;
+    PreviewSample(const PreviewSample&) = delete;
+    PreviewSample& operator=(const PreviewSample&) = delete;
+
+    // Loads, poses, runs frames until the sample ends, frees everything and fades out.
+    void run();
+
+protected:
+    // The fixed animation, from the black palette to the scene the frames keep showing.
+    virtual void pose(const PreviewPictureRow& picture) = 0;
+    virtual void frame() = 0;
+
+    // The picture on its way to full size: quarter size at steps 0..2, half size at 3 and 4, the
+    // full-size Sprite at 5 (the last).
+    void drawGrowingPicture(std::size_t step, SamplePoint at);
+    // Reads the mouse; the idle time-out, a button or a waiting key ends the sample.
+    void endOnInput();
+    void drawPointer();
+    ImageBytes sampleBlock(std::size_t block, uint16_t offset) const;
+    Program& program() { return program_; }
+
+private:
+    void load();
+    void release();
+
+    Program& program_;
+    const SampleSetup& setup_;
+    std::vector<Block> blocks_;
+    Block picture_;
+    Block half_;
+    Block quarter_;
+};
+
+}  // namespace numora
