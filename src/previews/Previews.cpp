@@ -1,6 +1,8 @@
 #include "previews/Previews.h"
 
 #include <array>
+#include <span>
+#include <string_view>
 
 #include "graphics/Display.h"
 #include "graphics/Pictures.h"
@@ -16,6 +18,14 @@
 namespace numora {
 
 namespace {
+
+// A line of a page: drawn straight onto the display, centred on x or starting at x.
+struct PageText {
+    int16_t x;
+    int16_t y;
+    bool centred;
+    std::string_view text;
+};
 
 constexpr uint8_t PageWaitSeconds = 30;
 constexpr uint8_t SampleIdleSeconds = 20;

@@ -11,9 +11,9 @@ namespace numora {
 struct Program;
 
 inline constexpr int LetterHolderCount = 5;
-inline constexpr uint8_t HolderOpen = 1;    // open, showing its letter
+// A holder is open showing its letter, closed, or (any other state) open without a letter.
+inline constexpr uint8_t HolderOpen = 1;
 inline constexpr uint8_t HolderClosed = 2;
-inline constexpr uint8_t HolderEmpty = 3;   // open without a letter
 
 // The holders' letters: the answer in one holder drawn at random, in the others distinct
 // consonants that are neither the answer nor either exclusion letter.
