@@ -5,7 +5,7 @@
 #include "input/Clock.h"
 #include "input/Mouse.h"
 #include "input/PlayKeys.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "sound/Sound.h"
 
 namespace numora {

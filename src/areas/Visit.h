@@ -34,12 +34,6 @@ inline constexpr std::array<AreaSpec, 5> Areas = {{
 
 const AreaSpec& areaSpec(uint8_t area);
 
-struct VisitState {
-    uint16_t visitCoins = 0;
-    uint8_t problemsAttempted = 0;
-    bool firstAttempt = false;
-};
-
 // Step 1 of a visit: the scene is announced and, unless the program shows itself, the screen goes black.
 void beginVisit(Program& program, uint8_t area);
 // After the area's blocks are loaded: the visit's counters start from nothing.

@@ -18,7 +18,7 @@
 #include "input/Random.h"
 #include "resources/CheckedFile.h"
 #include "resources/PictureBlocks.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/Sections.h"
 #include "sound/Sound.h"
 
@@ -356,7 +356,7 @@ void WavesVisit::traceProblem() {
     std::string line = "waves count " + std::to_string(itemCount_) + " picture " + std::to_string(itemPicture_) +
                        " holders";
     for (const AnswerHolder& holder : holders_) line += " " + std::to_string(holder.value);
-    program_.machine.traceEvent(line);
+    program_.observer.traceEvent(line);
 }
 
 void WavesVisit::presentHolderBand() {
@@ -396,7 +396,7 @@ void WavesVisit::checkHolderClick() {
         return;
     }
     problemSolved_ = true;
-    program_.machine.answersClosed();
+    program_.observer.answersClosed();
     VisitState& visit = program_.visit;
     if (visit.firstAttempt) {
         ++visit.visitCoins;
@@ -465,7 +465,7 @@ void WavesVisit::offerOpenHolders() {
         targets.push_back({static_cast<int16_t>(HolderSpacing * k + HolderTargetPlace.x), HolderTargetPlace.y,
                            holders_[k].value == itemCount_});
     }
-    program_.machine.answersOpen(targets);
+    program_.observer.answersOpen(targets);
 }
 
 void WavesVisit::play() {
@@ -486,7 +486,7 @@ void WavesVisit::play() {
         playFrames(program_, [this] { wavesFrame(); }, [this] { return problemSolved_; });
         if (problemSolved_) finishProblem(program_, Area, problemNumber_);
     } while (program_.nextAction == ActionPlaying);
-    program_.machine.answersClosed();
+    program_.observer.answersClosed();
     freeBlocks();
     endVisit(program_, Area, palette());
 }

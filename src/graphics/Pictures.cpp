@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "input/Clock.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 

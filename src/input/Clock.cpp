@@ -1,7 +1,7 @@
 #include "input/Clock.h"
 
 #include "input/Mouse.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 

@@ -8,13 +8,6 @@ namespace numora {
 
 struct Program;
 
-struct IdleState {
-    uint8_t limit = 0;    // seconds of idleness allowed
-    uint8_t seconds = 0;  // changes of the clock's seconds field since the last reset
-    uint8_t lastClockSecond = 0;
-    bool expired = false;
-};
-
 // Hundredths of a second since midnight, as the time of day reads now.
 int32_t hundredthsOfDay(Program& program);
 void waitMilliseconds(Program& program, int16_t ms);

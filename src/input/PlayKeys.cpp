@@ -6,14 +6,13 @@
 #include "input/Clock.h"
 #include "input/Mouse.h"
 #include "input/Keys.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "sound/Sound.h"
 
 namespace numora {
 
 namespace {
 
-constexpr uint8_t LoudestVolume = 15;
 
 constexpr int16_t PauseTop = 70;
 constexpr int16_t PauseBottom = 109;

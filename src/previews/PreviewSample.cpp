@@ -7,7 +7,7 @@
 #include "input/Mouse.h"
 #include "input/PlayKeys.h"
 #include "resources/CheckedFile.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 

@@ -13,7 +13,7 @@
 #include "previews/Volume3Sample.h"
 #include "resources/CheckedFile.h"
 #include "resources/Memory.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 

@@ -8,7 +8,7 @@
 #include "input/Clock.h"
 #include "input/Random.h"
 #include "previews/PreviewSample.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 

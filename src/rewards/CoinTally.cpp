@@ -14,7 +14,7 @@
 #include "resources/CheckedFile.h"
 #include "resources/Memory.h"
 #include "resources/ResidentBlocks.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/Sections.h"
 #include "sound/Sound.h"
 

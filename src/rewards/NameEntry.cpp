@@ -7,7 +7,7 @@
 #include "graphics/Text.h"
 #include "input/Clock.h"
 #include "input/Keys.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/Sections.h"
 
 namespace numora {

@@ -9,7 +9,7 @@
 #include "input/Clock.h"
 #include "input/Mouse.h"
 #include "input/Keys.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/Sections.h"
 #include "sound/Sound.h"
 

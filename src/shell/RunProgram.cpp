@@ -10,9 +10,9 @@
 #include "resources/ResidentBlocks.h"
 #include "rewards/Progress.h"
 #include "shell/DataFiles.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/Sections.h"
-#include "shell/Settings.h"
+#include "shell/SettingsFile.h"
 #include "shell/TextScreens.h"
 #include "sound/Sound.h"
 

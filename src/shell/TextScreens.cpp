@@ -8,7 +8,7 @@
 #include "input/Clock.h"
 #include "input/Mouse.h"
 #include "resources/CheckedFile.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 

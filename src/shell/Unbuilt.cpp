@@ -2,13 +2,13 @@
 // log and hands control back the way its finished form ends, so the rest of the program runs around it.
 #include "shell/Sections.h"
 
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 
 namespace {
 void reportUnbuilt(Program& program, std::string_view section) {
-    program.machine.traceEvent("unbuilt " + std::string(section));
+    program.observer.traceEvent("unbuilt " + std::string(section));
 }
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "Pcx.h"
 #include "SimulatorFixture.h"
 #include "graphics/Screens.h"
-#include "platform/headless/Simulation.h"
+#include "app/Simulator.h"
 #include "shell/DataFiles.h"
 
 namespace numora::testing {

@@ -7,19 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "areas/Visit.h"
-#include "graphics/Display.h"
-#include "graphics/Pictures.h"
-#include "input/Clock.h"
-#include "input/Mouse.h"
-#include "input/Random.h"
+#include "platform/Observer.h"
 #include "platform/Platform.h"
-#include "resources/Memory.h"
-#include "resources/ResidentBlocks.h"
-#include "rewards/Progress.h"
-#include "shell/Actions.h"
-#include "shell/Settings.h"
-#include "sound/Sound.h"
+#include "program/Actions.h"
+#include "program/InputState.h"
+#include "program/MemoryPool.h"
+#include "program/Progress.h"
+#include "program/ResidentBlocks.h"
+#include "program/ScreenState.h"
+#include "program/Settings.h"
+#include "program/SoundState.h"
 
 namespace numora {
 
@@ -27,12 +24,14 @@ inline constexpr const char* MascotName = "Pemby";
 
 struct Program {
     // arguments: the program's command line without the program's own name.
-    Program(Platform& machine, std::vector<std::string> arguments)
-        : machine(machine), arguments(std::move(arguments)) {}
+    // observer: who watches the run from outside (the simulator's log and autoplay); nobody by default.
+    Program(Platform& machine, std::vector<std::string> arguments, ProgramObserver& observer = unobserved())
+        : machine(machine), observer(observer), arguments(std::move(arguments)) {}
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     Platform& machine;
+    ProgramObserver& observer;
     std::vector<std::string> arguments;
     // The command line's first parameter, the only one the program looks at.
     std::optional<std::string> firstParameter() const {

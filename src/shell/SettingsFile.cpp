@@ -1,18 +1,17 @@
-#include "shell/Settings.h"
+#include "shell/SettingsFile.h"
 
 #include <algorithm>
 #include <string>
 
 #include "input/Clock.h"
 #include "resources/CheckedFile.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 
 namespace {
 
 constexpr uint8_t ConsoleColour = 7;
-constexpr uint8_t HighestVolume = 15;
 // A name file is read up to here; a first line longer than that is cut to a name's length anyway.
 constexpr uint32_t NameFileReadLimit = 4096;
 
@@ -52,22 +51,6 @@ std::string readFirstLine(Program& program, std::string_view name) {
 }
 
 }  // namespace
-
-std::array<uint8_t, 16> Settings::storedBytes() const {
-    std::array<uint8_t, 16> bytes{};
-    bytes[0] = lockOutChosen;
-    bytes[1] = savedMusicVolume;
-    bytes[2] = savedVoiceVolume;
-    std::copy(reserved.begin(), reserved.end(), bytes.begin() + 3);
-    return bytes;
-}
-
-void Settings::setStoredBytes(const std::array<uint8_t, 16>& bytes) {
-    lockOutChosen = bytes[0];
-    savedMusicVolume = bytes[1];
-    savedVoiceVolume = bytes[2];
-    std::copy(bytes.begin() + 3, bytes.end(), reserved.begin());
-}
 
 void runFirstRunDialogue(Program& program) {
     Settings& settings = program.settings;
@@ -130,8 +113,8 @@ void loadSettings(Program& program) {
         settings.voiceVolume = 0;
     } else {
         // The mixer takes 0..15; a larger stored value is read as the loudest.
-        settings.musicVolume = std::min(settings.savedMusicVolume, HighestVolume);
-        settings.voiceVolume = std::min(settings.savedVoiceVolume, HighestVolume);
+        settings.musicVolume = std::min(settings.savedMusicVolume, LoudestVolume);
+        settings.voiceVolume = std::min(settings.savedVoiceVolume, LoudestVolume);
     }
 
     if (program.machine.nameTaken(NameFileName))

@@ -1,17 +1,19 @@
 #pragma once
 // The settings record: sixteen bytes kept in QIL.CFG between runs, and this run's switches and levels.
-// The first run asks, on the text console, about the sound lock-out and the only child's name.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-namespace numora {
+#include "platform/Platform.h"
 
-struct Program;
+namespace numora {
 
 inline constexpr const char* SettingsFileName = "QIL.CFG";
 inline constexpr const char* NameFileName = "QIL.NAM";
 inline constexpr uint8_t FirstRunVolume = 8;
+// The highest volume of the mixer, for music and voice alike.
+inline constexpr uint8_t LoudestVolume = SoundKit::LoudestVolume;
 inline constexpr std::size_t NameLineLimit = 64;    // characters the dialogue's line keeps
 inline constexpr std::size_t PlayerNameLimit = 24;  // characters of a name
 
@@ -32,11 +34,5 @@ struct Settings {
     std::array<uint8_t, 16> storedBytes() const;
     void setStoredBytes(const std::array<uint8_t, 16>& bytes);
 };
-
-// The first-run dialogue when QIL.CFG is missing, then QIL.CFG and QIL.NAM.
-void loadSettings(Program& program);
-// QIL.CFG gets the lock-out and the volumes of this run.
-void saveSettings(Program& program);
-void runFirstRunDialogue(Program& program);
 
 }  // namespace numora

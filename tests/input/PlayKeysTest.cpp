@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SimulatorFixture.h"
+#include "graphics/Display.h"
 #include "input/PlayKeys.h"
 #include "resources/ResidentBlocks.h"
 #include "shell/DataFiles.h"

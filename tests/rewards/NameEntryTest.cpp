@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SimulatorFixture.h"
+#include "graphics/Display.h"
 #include "shell/Sections.h"
 
 namespace numora::testing {

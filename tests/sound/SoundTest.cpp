@@ -8,7 +8,7 @@
 #include "SimulatorFixture.h"
 #include "SoundTestBlocks.h"
 #include "platform/headless/HeadlessMachine.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/RunProgram.h"
 #include "sound/Sound.h"
 
@@ -66,7 +66,7 @@ protected:
         options.card = card;
         options.echoConsole = false;
         machine_ = std::make_unique<HeadlessMachine>(options);
-        program_ = std::make_unique<Program>(*machine_, std::vector<std::string>{});
+        program_ = std::make_unique<Program>(*machine_, std::vector<std::string>{}, *machine_);
         program_->settings.musicVolume = musicVolume;
         program_->settings.voiceVolume = voiceVolume;
         initSound(*program_);

@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "SimulatorFixture.h"
-#include "platform/headless/Simulation.h"
+#include "app/Simulator.h"
 
 namespace numora::testing {
 namespace {

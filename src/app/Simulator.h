@@ -1,5 +1,5 @@
 #pragma once
-// Running the program on the simulated machine: the simulator's command line, and a whole run.
+// numora-sim's driver: its command line, and a whole run of the program on the simulated machine.
 
 #include <optional>
 #include <string>

@@ -1,12 +1,11 @@
-#include "platform/headless/Simulation.h"
+#include "app/Simulator.h"
 
 #include <charconv>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "shell/Program.h"
-#include "shell/RunProgram.h"
+#include "app/RunOn.h"
 
 namespace numora {
 
@@ -103,16 +102,11 @@ SimulatorCommandLine parseSimulatorCommandLine(const std::vector<std::string>& a
 
 SimulationResult runSimulation(HeadlessMachine& machine, const std::vector<std::string>& programArguments) {
     SimulationResult result{0};
-    {
-        Program program(machine, programArguments);
-        try {
-            runProgram(program);
-        } catch (const ProgramExit& exit) {
-            result.exitStatus = exit.code;
-        } catch (const SimulationTimeUp& timeUp) {
-            result.exitStatus = SimulationTimeUpStatus;
-            result.timeUp = true;
-        }
+    try {
+        result.exitStatus = runOn(machine, programArguments, machine);
+    } catch (const SimulationTimeUp&) {
+        result.exitStatus = SimulationTimeUpStatus;
+        result.timeUp = true;
     }
     result.endedAtMs = machine.now();
     machine.finish(result.timeUp ? std::nullopt : std::optional<int>(result.exitStatus));

@@ -15,7 +15,7 @@ namespace {
 using namespace numora::assets;
 using namespace numora::assets::testing;
 
-const std::filesystem::path assetsDirectory = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+const std::filesystem::path assetsDirectory = NUMORA_ASSETS_DIR;
 
 TEST(AudioWordsTest, FourteenWordsFittedToTheirSlotsBuiltTheSameTwice) {
     const auto words = buildWordsFile(assetsDirectory);

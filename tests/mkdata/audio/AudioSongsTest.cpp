@@ -16,7 +16,7 @@ namespace {
 
 using namespace numora::assets;
 
-const std::filesystem::path assetsDirectory = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+const std::filesystem::path assetsDirectory = NUMORA_ASSETS_DIR;
 
 uint16_t wordAt(const std::vector<uint8_t>& bytes, size_t at) {
     return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "SimulatorFixture.h"
+#include "platform/ProgramExit.h"
 #include "resources/CheckedFile.h"
 #include "shell/DataFiles.h"
 

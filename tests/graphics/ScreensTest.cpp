@@ -6,6 +6,7 @@
 
 #include "Pcx.h"
 #include "SimulatorFixture.h"
+#include "graphics/Pictures.h"
 #include "graphics/Screens.h"
 
 namespace numora::testing {

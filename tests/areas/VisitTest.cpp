@@ -4,6 +4,7 @@
 
 #include "SimulatorFixture.h"
 #include "areas/Visit.h"
+#include "input/Clock.h"
 #include "resources/ResidentBlocks.h"
 
 namespace numora::testing {

@@ -5,8 +5,9 @@
 
 #include "SimulatorFixture.h"
 #include "platform/headless/HeadlessMachine.h"
-#include "shell/Program.h"
-#include "shell/Settings.h"
+#include "program/Program.h"
+#include "resources/Memory.h"
+#include "shell/SettingsFile.h"
 
 namespace numora::testing {
 namespace {
@@ -115,7 +116,7 @@ TEST(Settings, NameFileGivesThePlayerNameFromItsFirstLine) {
         options.directory = dir.path();
         options.echoConsole = false;
         HeadlessMachine machine(options);
-        Program program(machine, {});
+        Program program(machine, {}, machine);
         loadSettings(program);
         EXPECT_EQ(program.playerName, c.name) << c.file;
     }

@@ -16,7 +16,7 @@ namespace {
 using namespace numora::assets;
 using namespace numora::assets::testing;
 
-const std::filesystem::path assetsDirectory = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+const std::filesystem::path assetsDirectory = NUMORA_ASSETS_DIR;
 
 TEST(AudioClipsTest, FourteenSoundingClipsAtTheirOffsetsBuiltTheSameTwice) {
     const auto clips = buildClipsFile(assetsDirectory);
