@@ -1,6 +1,6 @@
 #pragma once
 // Time as the program reads it from the DOS time of day: timed waits, the animation ticks, the idle
-// time-out that sends the program to its attract loop, and the waits for a child's answer.
+// time-out that sends the program to its attract loop.
 
 #include <cstdint>
 
@@ -18,9 +18,5 @@ uint8_t clockSecond(Program& program);
 
 void resetIdleTimer(Program& program);
 void pollIdleTimer(Program& program);
-
-void flushKeyboard(Program& program);
-void waitForClickOrKey(Program& program, uint8_t limit);
-void waitForInputOrTimeout(Program& program, uint8_t limit);
 
 }  // namespace numora

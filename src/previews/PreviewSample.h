@@ -1,7 +1,8 @@
 #pragma once
-// What the two volume samples share: the scene with the volume's title, the blocks read one after
-// the other from the start of the sample's file, the feature picture in three sizes, and the frames
-// that run until a click, a key or the idle time-out ends the sample.
+// What the two volume samples share, as a scene: the screen with the volume's title, the blocks read
+// one after the other from the start of the sample's file, the feature picture in three sizes, the
+// fixed animation that brings the scene on, and the frames that run until a click, a key or the idle
+// time-out ends the sample.
 
 #include <array>
 #include <cstdint>
@@ -12,10 +13,9 @@
 #include "graphics/Pictures.h"
 #include "resources/Memory.h"
 #include "resources/PictureBlocks.h"
+#include "scenes/Scene.h"
 
 namespace numora {
-
-struct Program;
 
 struct SampleBlockSize {
     uint16_t bytesRead;
@@ -39,19 +39,21 @@ struct SampleSetup {
     std::array<int16_t, 4> mouseWindow;  // x1, y1, x2, y2
 };
 
-class PreviewSample {
+class PreviewSample : public Scene {
 public:
-    PreviewSample(Program& program, const SampleSetup& setup) : program_(program), setup_(setup) {}
-    virtual ~PreviewSample() = default;
-    PreviewSample(const PreviewSample&) = delete;
-    PreviewSample& operator=(const PreviewSample&) = delete;
+    PreviewSample(Program& program, const SampleSetup& sample) : Scene(program), sample_(sample) {}
 
-    // Loads, poses, runs frames until the sample ends, frees everything and fades out.
-    void run();
+    Setup setup() const final;
+    void build() final;
+    // The scene comes on through its fixed animation, which fades it in on its way.
+    void show() final;
+    uint8_t step() final;
+    void end(uint8_t) final;
 
 protected:
     // The fixed animation, from the black palette to the scene the frames keep showing.
     virtual void pose(const PreviewPictureRow& picture) = 0;
+    // One frame: it calls endOnInput, which decides whether the sample goes on.
     virtual void frame() = 0;
 
     // The picture on its way to full size: quarter size at steps 0..2, half size at 3 and 4, the
@@ -61,14 +63,9 @@ protected:
     void endOnInput();
     void drawPointer();
     ImageBytes sampleBlock(std::size_t block, uint16_t offset) const;
-    Program& program() { return program_; }
 
 private:
-    void load();
-    void release();
-
-    Program& program_;
-    const SampleSetup& setup_;
+    const SampleSetup& sample_;
     std::vector<Block> blocks_;
     Block picture_;
     Block half_;

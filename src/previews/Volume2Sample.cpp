@@ -10,6 +10,7 @@
 #include "input/Random.h"
 #include "previews/PreviewSample.h"
 #include "program/Program.h"
+#include "scenes/Scene.h"
 
 namespace numora {
 
@@ -19,7 +20,7 @@ constexpr std::string_view Consonants = "BCDFGHJKLMNPQRSTVWXYZ";
 
 // The pointer, the whale's five frames, the two oysters, and two blocks the sample reads but never draws.
 constexpr std::array<SampleBlockSize, 5> SampleBlocks = {{{1342, 1342}, {5190, 5190}, {1201, 1201}, {831, 832}, {2257, 2264}}};
-constexpr SampleSetup Setup = {2, 13, "Letrisa", 2, "QIL1P1.DAT", SampleBlocks, 1588, 1, {37, 120, 277, 168}};
+constexpr SampleSetup Sample = {2, 13, "Letrisa", 2, "QIL1P1.DAT", SampleBlocks, 1588, 1, {37, 120, 277, 168}};
 
 constexpr std::size_t HostBlock = 1;
 constexpr std::size_t HolderBlock = 2;
@@ -45,45 +46,45 @@ constexpr int16_t HostStepMs = 25;
 constexpr int16_t FlightStepMs = 50;
 constexpr int16_t HolderStepMs = 150;
 
-class Volume2Sample : public PreviewSample {
+class Volume2Sample final : public PreviewSample {
 public:
-    explicit Volume2Sample(Program& program) : PreviewSample(program, Setup) {}
+    explicit Volume2Sample(Program& program) : PreviewSample(program, Sample) {}
 
 private:
     void pose(const PreviewPictureRow& picture) override {
-        letters_ = chooseHolderLetters(program(), static_cast<uint8_t>(picture.name.front()), picture.byte1, picture.byte2);
+        letters_ = chooseHolderLetters(program, static_cast<uint8_t>(picture.name.front()), picture.byte1, picture.byte2);
         states_.fill(HolderClosed);
 
         for (int k = 1; k <= HostFrameCount; ++k) {
             composeScene(k);
-            presentFrame(program());
-            if (k == 1) fadeIn(program(), program().screenPalette, FadeSteps, FadeDelayMs);
-            waitMilliseconds(program(), HostStepMs);
+            presentFrame(program);
+            if (k == 1) fadeIn(program, program.screenPalette, FadeSteps, FadeDelayMs);
+            waitMilliseconds(program, HostStepMs);
         }
         for (std::size_t k = 0; k < FlightPath.size(); ++k) {
-            restoreBackground(program());
+            restoreBackground(program);
             drawLetterHolders();
             drawGrowingPicture(k, FlightPath[k]);
             drawHost(HostFrameCount);
-            presentFrame(program());
-            waitMilliseconds(program(), FlightStepMs);
+            presentFrame(program);
+            waitMilliseconds(program, FlightStepMs);
         }
         // From here on only the lower half is presented: the picture stays where the flight left it.
         for (int k = HostFrameCount; k >= 1; --k) {
             composeScene(k);
             presentLowerHalf();
         }
-        waitMilliseconds(program(), HostStepMs);
+        waitMilliseconds(program, HostStepMs);
         for (uint8_t& state : states_) {
             state = HolderOpen;
             composeScene(1);
             presentLowerHalf();
-            waitMilliseconds(program(), HolderStepMs);
+            waitMilliseconds(program, HolderStepMs);
         }
     }
 
     void frame() override {
-        restoreBackground(program());
+        restoreBackground(program);
         drawHost(1);
         drawLetterHolders();
         endOnInput();
@@ -92,18 +93,18 @@ private:
     }
 
     void composeScene(int hostFrame) {
-        restoreBackground(program());
+        restoreBackground(program);
         drawLetterHolders();
         drawHost(hostFrame);
     }
 
     void drawHost(int hostFrame) {
         drawSprite(HostPlace.x, HostPlace.y, sampleBlock(HostBlock, HostFrameOffsets[hostFrame - 1]),
-                   workSurface(program()), false);
+                   workSurface(program), false);
     }
 
     void drawLetterHolders() {
-        Surface work = workSurface(program());
+        Surface work = workSurface(program);
         for (int i = 0; i < LetterHolderCount; ++i) {
             const int16_t a = static_cast<int16_t>(HolderSpacing * i);
             if (states_[i] == HolderClosed) {
@@ -112,16 +113,16 @@ private:
             }
             drawSprite(a + OpenHolderLeft, OpenHolderTop, sampleBlock(HolderBlock, OpenHolderOffset), work, false);
             if (states_[i] != HolderOpen) continue;
-            ImageBytes glyph = glyphOf(program().resident.largeFont.bytes(), letters_[i]);
+            ImageBytes glyph = glyphOf(program.resident.largeFont.bytes(), letters_[i]);
             if (!glyph.empty())
                 drawSprite(static_cast<int16_t>(a + LetterCentre - glyph[0] / 2), LetterTop, glyph, work, false);
         }
     }
 
     void presentLowerHalf() {
-        Surface work = workSurface(program());
+        Surface work = workSurface(program);
         std::copy(work.begin() + ScreenWidth * LowerHalfTop, work.end(),
-                  displaySurface(program()).begin() + ScreenWidth * LowerHalfTop);
+                  displaySurface(program).begin() + ScreenWidth * LowerHalfTop);
     }
 
     std::array<uint8_t, LetterHolderCount> letters_{};
@@ -149,6 +150,9 @@ std::array<uint8_t, LetterHolderCount> chooseHolderLetters(Program& program, uin
     return letters;
 }
 
-void runVolume2Preview(Program& program) { Volume2Sample(program).run(); }
+void runVolume2Preview(Program& program) {
+    Volume2Sample sample(program);
+    runScene(sample);
+}
 
 }  // namespace numora

@@ -9,6 +9,7 @@
 #include "input/Random.h"
 #include "previews/PreviewSample.h"
 #include "program/Program.h"
+#include "scenes/Scene.h"
 
 namespace numora {
 
@@ -25,7 +26,7 @@ constexpr std::array<SwingFrame, 5> SwingFrames = {{{2, 3657}, {5, 5592}, {8, 76
 
 // The pointer, the two halves of the dune crest, and the monkeys' frames.
 constexpr std::array<SampleBlockSize, 3> SampleBlocks = {{{157, 160}, {2047, 2048}, {13901, 13904}}};
-constexpr SampleSetup Setup = {3, 14, "Vellamo", 10, "QIL1P2.DAT", SampleBlocks, 1592, 2, {8, 68, 292, 118}};
+constexpr SampleSetup Sample = {3, 14, "Vellamo", 10, "QIL1P2.DAT", SampleBlocks, 1592, 2, {8, 68, 292, 118}};
 
 constexpr std::size_t ForegroundBlock = 1;
 constexpr std::size_t FigureBlock = 2;
@@ -62,27 +63,27 @@ void copyRows(Surface from, Surface to, int firstRow, int lastRow) {
               to.begin() + ScreenWidth * firstRow);
 }
 
-class Volume3Sample : public PreviewSample {
+class Volume3Sample final : public PreviewSample {
 public:
-    explicit Volume3Sample(Program& program) : PreviewSample(program, Setup) {}
+    explicit Volume3Sample(Program& program) : PreviewSample(program, Sample) {}
 
 private:
     void pose(const PreviewPictureRow&) override {
-        blends_ = chooseCarrierBlends(program());
+        blends_ = chooseCarrierBlends(program);
         states_.fill(0);
-        fadeIn(program(), program().screenPalette, FadeSteps, FadeDelayMs);
+        fadeIn(program, program.screenPalette, FadeSteps, FadeDelayMs);
         for (std::size_t k = 0; k < GrowPath.size(); ++k) {
-            restoreBackground(program());
+            restoreBackground(program);
             drawGrowingPicture(k, GrowPath[k]);
-            presentFrame(program());
-            waitMilliseconds(program(), GrowStepMs);
+            presentFrame(program);
+            waitMilliseconds(program, GrowStepMs);
         }
         for (const auto& step : ClimbSchedule) {
             states_ = step;
             composeScene();
-            waitMilliseconds(program(), ClimbStepMs);
+            waitMilliseconds(program, ClimbStepMs);
         }
-        waitMilliseconds(program(), BeforeSwingMs);
+        waitMilliseconds(program, BeforeSwingMs);
         swingAcross();
         composeScene();
     }
@@ -90,33 +91,33 @@ private:
     void swingAcross() {
         for (int n = FirstSwingStep; n <= LastSwingStep; ++n) {
             const SwingStep step = swingStep(n);
-            copyRows(backgroundPixels(program()), workSurface(program()), TopBandFirstRow, TopBandLastRow);
+            copyRows(backgroundPixels(program), workSurface(program), TopBandFirstRow, TopBandLastRow);
             ImageBytes figure = sampleBlock(FigureBlock, step.frameOffset);
-            if (step.clipped) drawSpriteClipped(step.x, 0, figure, workSurface(program()));
-            else drawSprite(step.x, 0, figure, workSurface(program()), false);
-            copyRows(workSurface(program()), displaySurface(program()), TopBandFirstRow, TopBandLastRow);
-            waitMilliseconds(program(), SwingStepMs);
+            if (step.clipped) drawSpriteClipped(step.x, 0, figure, workSurface(program));
+            else drawSprite(step.x, 0, figure, workSurface(program), false);
+            copyRows(workSurface(program), displaySurface(program), TopBandFirstRow, TopBandLastRow);
+            waitMilliseconds(program, SwingStepMs);
         }
     }
 
     void frame() override {
-        copyRows(backgroundPixels(program()), workSurface(program()), PlayBandFirstRow, PlayBandLastRow);
+        copyRows(backgroundPixels(program), workSurface(program), PlayBandFirstRow, PlayBandLastRow);
         drawCarriers();
         endOnInput();
         drawPointer();
-        copyRows(workSurface(program()), displaySurface(program()), PlayBandFirstRow, PlayBandLastRow);
+        copyRows(workSurface(program), displaySurface(program), PlayBandFirstRow, PlayBandLastRow);
     }
 
     // The whole scene at its present state of the climb, with the picture at rest.
     void composeScene() {
-        restoreBackground(program());
+        restoreBackground(program);
         drawCarriers();
         drawGrowingPicture(RestingStep, GrowPath[RestingStep]);
-        presentFrame(program());
+        presentFrame(program);
     }
 
     void drawCarriers() {
-        Surface work = workSurface(program());
+        Surface work = workSurface(program);
         for (int i = 0; i < CarrierCount; ++i) {
             const uint8_t state = states_[i];
             if (state == 0) continue;
@@ -126,7 +127,7 @@ private:
                 continue;
             }
             drawSprite(CarrierX[i], TopFrameY, sampleBlock(FigureBlock, TopFrameOffset), work, false);
-            drawText(program(), static_cast<int16_t>(CarrierX[i] + LabelCentre), LabelY, BlendLabels[blends_[i] - 1],
+            drawText(program, static_cast<int16_t>(CarrierX[i] + LabelCentre), LabelY, BlendLabels[blends_[i] - 1],
                      work, true);
         }
         drawSprite(0, ForegroundTop, sampleBlock(ForegroundBlock, LeftForegroundOffset), work, false);
@@ -161,6 +162,9 @@ SwingStep swingStep(int n) {
     return {static_cast<int16_t>(SwingStride * n), frame.offset, clipped};
 }
 
-void runVolume3Preview(Program& program) { Volume3Sample(program).run(); }
+void runVolume3Preview(Program& program) {
+    Volume3Sample sample(program);
+    runScene(sample);
+}
 
 }  // namespace numora

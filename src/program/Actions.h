@@ -8,6 +8,8 @@ namespace numora {
 inline constexpr uint8_t ChoiceSeeMeFirst = 0;
 inline constexpr uint8_t ChoiceExit = 6;
 inline constexpr uint8_t ChoiceIdle = 7;
+// What a scene that only waits for the child reports when somebody touched mouse or keyboard.
+inline constexpr uint8_t ChoiceTouched = 8;
 inline constexpr uint8_t ChoiceNone = 255;
 
 inline constexpr uint8_t ActionPlaying = 1;

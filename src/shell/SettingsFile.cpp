@@ -4,6 +4,7 @@
 #include <string>
 
 #include "input/Clock.h"
+#include "input/Keyboard.h"
 #include "resources/CheckedFile.h"
 #include "program/Program.h"
 
@@ -25,9 +26,9 @@ void print(Program& program, std::string_view text) { program.machine.writeText(
 // Y or N, read without echo; every other key (an extended key whole) is ignored.
 bool askYesOrNo(Program& program) {
     for (;;) {
-        uint8_t key = program.machine.readKey();
+        uint8_t key = readKey(program);
         if (key == 0) {
-            program.machine.readKey();
+            readKey(program);
             continue;
         }
         if (key == 'Y' || key == 'y') return true;

@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "SimulatorFixture.h"
-#include "areas/Waves.h"
+#include "areas/waves/Waves.h"
 #include "graphics/Display.h"
 #include "resources/ResidentBlocks.h"
-#include "shell/Sections.h"
+#include "areas/Visit.h"
 
 namespace numora::testing {
 namespace {
@@ -234,17 +234,23 @@ TEST(WavesVisit, ClicksAboveTheBandBelowItAndOnAClosedHolderDoNothing) {
     EXPECT_TRUE(timesOf(run.events, "scene tally").empty());
 }
 
-// Waves on its own, with the autoplay answering right and a key pressed in the tenth problem.
+// Waves on its own, with the autoplay answering right and a key pressed in the tenth problem: before
+// it is answered, the problem is left unfinished; while its cheer plays, the visit is complete
+// anyway, and only Alt-X or Alt-Q still leave the program.
 struct LastProblemKey {
     const char* what;
     std::vector<uint8_t> key;
+    bool duringTheCheer;
     uint8_t action;
+    uint8_t coins;
     uint8_t problemsRecorded;
 };
 
-TEST(WavesVisit, EscOrAltXInTheTenthProblemLeaveTheVisitUnfinished) {
-    for (const LastProblemKey& c : {LastProblemKey{"Esc", {27}, ActionToMenu, 9},
-                                    LastProblemKey{"Alt-X", {0, 45}, ActionQuit, 10}}) {
+TEST(WavesVisit, AKeyInTheTenthProblemLeavesItUnfinishedUnlessItCameDuringTheCheer) {
+    for (const LastProblemKey& c : {LastProblemKey{"Esc", {27}, false, ActionToMenu, 9, 9},
+                                    LastProblemKey{"Alt-X", {0, 45}, false, ActionQuit, 9, 10},
+                                    LastProblemKey{"Esc in the cheer", {27}, true, ActionVisitComplete, 10, 10},
+                                    LastProblemKey{"Alt-Q in the cheer", {0, 16}, true, ActionQuit, 10, 10}}) {
         TempDirectory dir;
         writeBeachData(dir);
         SimulationOptions options;
@@ -259,15 +265,17 @@ TEST(WavesVisit, EscOrAltXInTheTenthProblemLeaveTheVisitUnfinished) {
         EventFeed feed;
         bench.machine.setStepObserver([&] {
             feed(bench.machine, [&](const std::string& event) {
-                if (event.find(" waves count ") != std::string::npos && ++problems == 10)
+                if (event.find(" waves count ") != std::string::npos) ++problems;
+                bool cheer = event.ends_with(" effect 11");
+                if (problems == 10 && cheer == c.duringTheCheer && (cheer || event.find(" waves count ") != std::string::npos))
                     for (uint8_t code : c.key) bench.machine.typeKey(code);
             });
         });
         playWaves(program);
         EXPECT_EQ(program.nextAction, c.action) << c.what;
-        EXPECT_EQ(program.progress.lastVisit[AreaWaves], 9) << c.what << ": nine coins";
+        EXPECT_EQ(program.progress.lastVisit[AreaWaves], c.coins) << c.what;
         EXPECT_EQ(program.progress.lastVisit[AreaWaves + ProblemsIndex], c.problemsRecorded) << c.what;
-        EXPECT_EQ(program.progress.coinsEarnedTotal, 9) << c.what;
+        EXPECT_EQ(program.progress.coinsEarnedTotal, c.coins) << c.what;
         EXPECT_EQ(program.memory.freeBytes(), freeBefore) << c.what << ": every block given back";
     }
 }

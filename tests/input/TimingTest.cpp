@@ -6,6 +6,7 @@
 #include "SimulatorFixture.h"
 #include "input/Clock.h"
 #include "input/Random.h"
+#include "input/Waits.h"
 #include "platform/common/CommonMachine.h"
 
 namespace numora::testing {

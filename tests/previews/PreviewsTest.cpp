@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "SimulatorFixture.h"
 #include "previews/Volume2Sample.h"
@@ -74,7 +76,8 @@ TEST(Volume3Sample, TheSwingEntersAtMinus36AndLeavesAt288WithOnlyItsEndFramesCli
     EXPECT_EQ(LastSwingStep - FirstSwingStep + 1, 19);
 }
 
-// The show started with the P switch on blank data files.
+// The show started with the P switch on blank data files. Pages announce themselves as "previews N"
+// by their place in the show, the samples as "preview 2" and "preview 3".
 class PreviewShow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,44 +94,53 @@ protected:
         return 0;
     }
 
+    static std::vector<std::string> scenesOf(const SimulationRun& run) {
+        std::vector<std::string> scenes;
+        for (const std::string& line : run.events) {
+            std::string event = line.substr(line.find(' ') + 1);
+            if (event.rfind("scene ", 0) == 0) scenes.push_back(event.substr(6));
+        }
+        return scenes;
+    }
+
+    static bool between(uint64_t value, uint64_t low, uint64_t high) { return value >= low && value <= high; }
+
     TempDirectory directory;
 };
 
-// Pages wait 30 seconds and samples 20, with fades and animations on top (the idle clock counts a
-// long animation step as a single second).
 TEST_F(PreviewShow, NobodyTouchingVisitsEveryPageInOrderAndEndsTheProgram) {
     SimulationRun run = show("");
     ASSERT_FALSE(run.result.timeUp);
     EXPECT_EQ(run.result.exitStatus, 0);
-    const uint64_t start = timeOf(run, "scene previews");
-    const uint64_t volume2 = timeOf(run, "scene preview 2");
-    const uint64_t volume3 = timeOf(run, "scene preview 3");
-    const uint64_t end = timeOf(run, "exit 0");
-    auto between = [](uint64_t value, uint64_t low, uint64_t high) { return value >= low && value <= high; };
-    EXPECT_PRED3(between, volume2 - start, 60000u, 63000u);  // series page, volume 2 page
-    EXPECT_PRED3(between, volume3 - volume2, 50000u, 55000u);  // the sample, volume 3 page
-    EXPECT_PRED3(between, end - volume3, 80000u, 88000u);  // the sample, closing and order pages
-    EXPECT_FALSE(hasEvent(run, "unbuilt"));
+    EXPECT_EQ(scenesOf(run), (std::vector<std::string>{"previews 1", "previews 2", "preview 2", "previews 4",
+                                                        "preview 3", "previews 6", "previews 7"}));
+    // A page waits 30 seconds, then fades out, and the next one fades in.
+    EXPECT_PRED3(between, timeOf(run, "scene previews 2") - timeOf(run, "scene previews 1"), 30000u, 31000u);
+    EXPECT_PRED3(between, timeOf(run, "exit 0") - timeOf(run, "scene previews 7"), 30000u, 31000u);
+    // Seven pages, two of them samples of 20 idle seconds, with fades and animations on top.
+    EXPECT_PRED3(between, timeOf(run, "exit 0") - timeOf(run, "scene previews 1"), 190000u, 205000u);
 }
 
 TEST_F(PreviewShow, AClickEndsASampleAndTheShowGoesOn) {
     SimulationRun run = show("wait preview 2\n+3000 click 100 150\n");
     EXPECT_EQ(run.result.exitStatus, 0);
-    const uint64_t volume2 = timeOf(run, "scene preview 2");
-    const uint64_t volume3 = timeOf(run, "scene preview 3");
-    EXPECT_NEAR(static_cast<double>(volume3 - volume2), 33500, 1500);  // the click, then the 30-second page
-    EXPECT_TRUE(hasEvent(run, "exit 0"));
+    EXPECT_PRED3(between, timeOf(run, "scene previews 4") - timeOf(run, "scene preview 2"), 3000u, 4000u);
+    EXPECT_TRUE(hasEvent(run, "scene preview 3"));
+    EXPECT_TRUE(hasEvent(run, "scene previews 7"));
 }
 
 TEST_F(PreviewShow, AKeyOnAPageGoesToTheNextPage) {
-    SimulationRun run = show("wait previews\n+1000 key a\n");
+    SimulationRun run = show("wait previews 1\n+1000 key a\n");
     EXPECT_EQ(run.result.exitStatus, 0);
-    EXPECT_NEAR(static_cast<double>(timeOf(run, "scene preview 2") - timeOf(run, "scene previews")), 31500, 1500);
+    EXPECT_PRED3(between, timeOf(run, "scene previews 2") - timeOf(run, "scene previews 1"), 1000u, 1500u);
 }
 
+// The click that ends a sample is still held when the next page comes on; that page's 30 seconds
+// start only at the release, about 4.7 seconds later.
 TEST_F(PreviewShow, AButtonHeldWhenAPageStartsDoesNotEndIt) {
-    SimulationRun run = show("wait previews\n+10 press\n+3000 release\n");
-    EXPECT_GT(timeOf(run, "scene preview 2") - timeOf(run, "scene previews"), 60000u);
+    SimulationRun run = show("wait preview 2\n+1000 press\n+5000 release\n");
+    EXPECT_PRED3(between, timeOf(run, "scene previews 4") - timeOf(run, "scene preview 2"), 1000u, 2000u);
+    EXPECT_PRED3(between, timeOf(run, "scene preview 3") - timeOf(run, "scene previews 4"), 38000u, 39500u);
 }
 
 }  // namespace

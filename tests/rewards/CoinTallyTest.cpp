@@ -13,7 +13,7 @@
 #include "input/Clock.h"
 #include "resources/ResidentBlocks.h"
 #include "rewards/CoinTally.h"
-#include "shell/Sections.h"
+#include "rewards/CoinTally.h"
 
 namespace numora::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "SimulatorFixture.h"
 #include "graphics/Display.h"
-#include "shell/Sections.h"
+#include "rewards/NameEntry.h"
 
 namespace numora::testing {
 namespace {

@@ -3,13 +3,14 @@
 // of the problem; the right one pays a coin at the first attempt, along the bottom edge, and a
 // figure slides in from the right to cheer. Every count from 1 to 10 comes once in a visit, each
 // with another picture.
-#include "areas/Waves.h"
+#include "areas/waves/Waves.h"
 
 #include <algorithm>
 #include <bitset>
 #include <string>
 #include <vector>
 
+#include "areas/Sections.h"
 #include "areas/Visit.h"
 #include "graphics/Pictures.h"
 #include "graphics/Text.h"
@@ -19,7 +20,8 @@
 #include "resources/CheckedFile.h"
 #include "resources/PictureBlocks.h"
 #include "program/Program.h"
-#include "shell/Sections.h"
+#include "scenes/Rectangles.h"
+#include "sound/Effects.h"
 #include "sound/Sound.h"
 
 namespace numora {
@@ -107,13 +109,8 @@ constexpr int16_t SparkleRepeats = 3;
 constexpr int16_t HolderBandRows = 64;
 constexpr int16_t CheerLeft = 232, CheerTop = 70, CheerRight = 319, CheerBottom = 189;
 
-constexpr uint8_t CoinEffect = 1;
-constexpr uint8_t ReactionEndEffect = 2;
-constexpr uint8_t WaveEffect = 6;
-constexpr uint8_t WrongEffect = 10;
-constexpr uint8_t CheerEffect = 11;
 // A draw from 1 to 100 every frame; these two numbers play their sea sounds.
-constexpr std::array<uint8_t, 2> SeaSoundEffects = {12, 13};
+constexpr std::array<uint8_t, 2> SeaSoundEffects = {EffectSeagull, EffectLapping};
 
 struct AnswerHolder {
     uint8_t value = 0;
@@ -121,27 +118,30 @@ struct AnswerHolder {
     int16_t y = 0;
 };
 
-void copyRows(Surface from, Surface to, int top, int bottom, int left = 0, int right = ScreenWidth - 1) {
-    for (int y = top; y <= bottom; ++y)
-        std::copy(from.begin() + y * ScreenWidth + left, from.begin() + y * ScreenWidth + right + 1,
-                  to.begin() + y * ScreenWidth + left);
-}
-
-class WavesVisit {
+class WavesVisit final : public AreaVisit {
 public:
-    explicit WavesVisit(Program& program) : program_(program) {}
-    void play();
+    explicit WavesVisit(Program& program) : AreaVisit(program, Area) {}
+
+    void load() override;
+    void buildBackground() override;
+    void poseProblem() override;
+    bool problemSolved() const override { return problemSolved_; }
+    uint8_t problemsPosed() const override { return problemNumber_; }
+    void freeBlocks() override;
 
 private:
-    void load();
-    void freeBlocks();
+    FrameTick frameTick() const override { return FrameTick::Every50ms; }
+    void afterFirstPoll() override;
+    void answerClick() override { checkHolderClick(); }
+    ImageBytes pointerImage() const override { return pointerSprite_.bytes(); }
+    void presentArea() override { presentHolderBand(); }
+
     void buildBeach();
     void drawHolders();
     void scatterDecorations();
     void drawWave(int rows, bool withCrest, bool mirrored);
     void poseCountingProblem();
     void layOutItems();
-    void wavesFrame();
     void checkHolderClick();
     void rejectHolder(AnswerHolder& holder);
     void cheerAnimation();
@@ -149,27 +149,27 @@ private:
     void offerOpenHolders();
     void traceProblem();
 
-    void restoreHolderBand() { copyRows(backgroundPixels(program_), workSurface(program_), 0, HolderBandRows - 1); }
+    void restoreHolderBand() {
+        copyRect(backgroundPixels(program), workSurface(program), 0, 0, ScreenWidth - 1, HolderBandRows - 1);
+    }
     void presentHolderBand();
     void restoreCheerRegion() {
-        copyRows(backgroundPixels(program_), workSurface(program_), CheerTop, CheerBottom, CheerLeft, CheerRight);
+        copyRect(backgroundPixels(program), workSurface(program), CheerLeft, CheerTop, CheerRight, CheerBottom);
     }
     void presentCheerRegion() {
-        copyRows(workSurface(program_), displaySurface(program_), CheerTop, CheerBottom, CheerLeft, CheerRight);
+        copyRect(workSurface(program), displaySurface(program), CheerLeft, CheerTop, CheerRight, CheerBottom);
     }
 
     ImageBytes holderFrame(int k, uint8_t frame) const {
         const HolderStrip& strip = HolderStrips[k % 2];
         return holderSprites_.bytes().subspan(strip.start + strip.frameBytes * frame);
     }
-    ImageBytes coinSprite() const { return program_.resident.sparkleFrames.bytes(); }
+    ImageBytes coinSprite() const { return program.resident.sparkleFrames.bytes(); }
     static Point coinPlace(uint16_t coin) {
         return {static_cast<int16_t>(CoinSpacing * coin - 12), CoinRowY};
     }
-    const Palette& palette() const { return program_.resident.gamePalette; }
-    bool demo() const { return program_.presentation.demoMode; }
+    bool demo() const { return program.presentation.demoMode; }
 
-    Program& program_;
     Block sandTile_, waveSprites_, pointerSprite_, holderSprites_, markSprites_, decorationSprites_,
         rewardCharacter_, itemBuffer_;
 
@@ -178,10 +178,8 @@ private:
     uint8_t itemPicture_ = 0;
     uint8_t problemNumber_ = 0;
     bool problemSolved_ = false;
-    bool pointerActive_ = false;
     std::bitset<CountLimit + 1> usedCounts_;
     std::bitset<PictureCount + 1> usedPictures_;
-    uint8_t lastTick_ = 0;
 };
 
 Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
@@ -191,16 +189,16 @@ Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
 }
 
 void WavesVisit::load() {
-    CheckedFile file = CheckedFile::openForReading(program_, areaSpec(Area).dataFile);
-    sandTile_ = readBlock(program_, file, SandTileBlock);
-    allocateSceneSurfaces(program_);
-    waveSprites_ = readBlock(program_, file, WaveBlock);
-    pointerSprite_ = readBlock(program_, file, PointerBlock);
-    holderSprites_ = readBlock(program_, file, HolderBlock);
-    markSprites_ = readBlock(program_, file, MarkBlock);
-    decorationSprites_ = readBlock(program_, file, DecorationBlock);
-    rewardCharacter_ = readBlock(program_, file, RewardBlock);
-    itemBuffer_ = allocateOrStop(program_, ItemBufferSize);
+    CheckedFile file = CheckedFile::openForReading(program, section(Area).dataFile);
+    sandTile_ = readBlock(program, file, SandTileBlock);
+    allocateSceneSurfaces(program);
+    waveSprites_ = readBlock(program, file, WaveBlock);
+    pointerSprite_ = readBlock(program, file, PointerBlock);
+    holderSprites_ = readBlock(program, file, HolderBlock);
+    markSprites_ = readBlock(program, file, MarkBlock);
+    decorationSprites_ = readBlock(program, file, DecorationBlock);
+    rewardCharacter_ = readBlock(program, file, RewardBlock);
+    itemBuffer_ = allocateOrStop(program, ItemBufferSize);
     file.close();
 }
 
@@ -212,27 +210,33 @@ void WavesVisit::freeBlocks() {
     holderSprites_.free();
     pointerSprite_.free();
     waveSprites_.free();
-    freeSceneSurfaces(program_);
+    freeSceneSurfaces(program);
     sandTile_.free();
 }
 
+void WavesVisit::buildBackground() {
+    for (int k = 0; k < WavesHolderCount; ++k) holders_[k] = {0, HolderClosed, HolderTops[k]};
+    buildBeach();
+    pointerActive = true;
+}
+
 void WavesVisit::buildBeach() {
-    Surface background = backgroundPixels(program_);
+    Surface background = backgroundPixels(program);
     for (int16_t i = 0; i <= 4; ++i)
         for (int16_t j = 0; j <= 4; ++j) putPicture(static_cast<int16_t>(64 * j), static_cast<int16_t>(40 * i),
                                                     sandTile_.bytes(), background);
     for (AnswerHolder& holder : holders_) holder.holderState = HolderClosed;
     drawHolders();
     // The coins earned so far in this visit, along the bottom edge.
-    for (uint16_t coin = 1; coin <= program_.visit.visitCoins; ++coin)
+    for (uint16_t coin = 1; coin <= program.visit.visitCoins; ++coin)
         drawSprite(coinPlace(coin).x, coinPlace(coin).y, coinSprite(), background, false);
 }
 
 // Closed and open holders live in the background; the poses of a reaction are drawn over them in
 // the workSurface.
 void WavesVisit::drawHolders() {
-    Surface background = backgroundPixels(program_);
-    Surface work = workSurface(program_);
+    Surface background = backgroundPixels(program);
+    Surface work = workSurface(program);
     for (int k = 0; k < WavesHolderCount; ++k) {
         const AnswerHolder& holder = holders_[k];
         const int16_t x = static_cast<int16_t>(HolderSpacing * k);
@@ -241,7 +245,7 @@ void WavesVisit::drawHolders() {
         case HolderClosed: drawSprite(x, holder.y, holderFrame(k, ClosedFrame), background, mirrored); break;
         case HolderOpen:
             drawSprite(x, holder.y, holderFrame(k, ShowingFrame), background, mirrored);
-            drawText(program_, static_cast<int16_t>(x + NumberCentres[k].x),
+            drawText(program, static_cast<int16_t>(x + NumberCentres[k].x),
                      static_cast<int16_t>(holder.y + NumberCentres[k].y), integerToText(holder.value), background,
                      true);
             break;
@@ -263,12 +267,12 @@ void WavesVisit::drawHolders() {
 }
 
 void WavesVisit::scatterDecorations() {
-    Surface background = backgroundPixels(program_);
+    Surface background = backgroundPixels(program);
     for (const DecorationKind& kind : BeachDecorations) {
         for (uint8_t n = 0; n < kind.count; ++n) {
             int16_t x = 0, y = 0;
-            randomInRange(program_, x, 0, kind.maxX);
-            randomInRange(program_, y, DecorationTop, kind.maxY);
+            randomInRange(program, x, 0, kind.maxX);
+            randomInRange(program, y, DecorationTop, kind.maxY);
             drawSprite(x, y, decorationSprites_.bytes().subspan(kind.offset), background, x % 2 == 0);
         }
     }
@@ -276,7 +280,7 @@ void WavesVisit::scatterDecorations() {
 
 // The body of the wave in rows of 20 pixels from the bottom up, with the crest above the top row.
 void WavesVisit::drawWave(int rows, bool withCrest, bool mirrored) {
-    Surface work = workSurface(program_);
+    Surface work = workSurface(program);
     ImageBytes crest = waveSprites_.bytes();
     ImageBytes body = waveSprites_.bytes().subspan(WaveBodyOffset);
     for (int16_t x : WaveColumns) {
@@ -285,55 +289,61 @@ void WavesVisit::drawWave(int rows, bool withCrest, bool mirrored) {
     }
 }
 
+void WavesVisit::poseProblem() {
+    poseCountingProblem();
+    setAreaMouseWindow(program, Area);
+    offerOpenHolders();
+    frame();
+    showInstructions(program, Area);
+    presentFrame(program);
+}
+
 void WavesVisit::poseCountingProblem() {
     if (demo()) {
-        resetIdleTimer(program_);
-        program_.presentation.demoWipePending = true;
+        resetIdleTimer(program);
+        program.presentation.demoWipePending = true;
     }
-    restoreBackground(program_);
-    presentFrame(program_);
-    playEffect(program_, WaveEffect);
+    restoreBackground(program);
+    presentFrame(program);
+    playEffect(program, EffectWave);
     // The wave rolls in, each step drawn over the last.
     for (int q = 0; q < WaveRows; ++q) {
         drawWave(q, true, q % 2 == 0);
-        presentFrame(program_);
-        waitMilliseconds(program_, WaveStepMs);
+        presentFrame(program);
+        waitMilliseconds(program, WaveStepMs);
     }
     drawWave(WaveRows, false, false);
-    presentFrame(program_);
+    presentFrame(program);
 
     // Under the water the old problem goes and the new one is laid out.
     if (problemNumber_ > 0) buildBeach();
-    do randomInRange(program_, itemCount_, 1, CountLimit);
+    do randomInRange(program, itemCount_, 1, CountLimit);
     while (usedCounts_[itemCount_]);
     // The attract loop shows a beach full of items.
-    if (demo()) randomInRange(program_, itemCount_, 8, CountLimit);
+    if (demo()) randomInRange(program, itemCount_, 8, CountLimit);
     usedCounts_.set(itemCount_);
-    do randomInRange(program_, itemPicture_, 1, PictureCount);
+    do randomInRange(program, itemPicture_, 1, PictureCount);
     while (usedPictures_[itemPicture_]);
     usedPictures_.set(itemPicture_);
-    loadPictureBlock(program_, itemPicture_, itemBuffer_);
-    std::array<uint8_t, WavesHolderCount> values = dealHolderValues(program_, itemCount_);
+    loadPictureBlock(program, itemPicture_, itemBuffer_);
+    std::array<uint8_t, WavesHolderCount> values = dealHolderValues(program, itemCount_);
     for (int k = 0; k < WavesHolderCount; ++k) holders_[k] = {values[k], HolderOpen, HolderTops[k]};
-    waitMilliseconds(program_, WaveStepMs);
+    waitMilliseconds(program, WaveStepMs);
     drawHolders();
     scatterDecorations();
     layOutItems();
 
-    playEffect(program_, WaveEffect);
+    playEffect(program, EffectWave);
     // The wave draws back over the new beach.
     for (int q = WaveRows - 1; q >= 0; --q) {
-        restoreBackground(program_);
+        restoreBackground(program);
         drawWave(q, true, q % 2 == 0);
-        presentFrame(program_);
-        waitMilliseconds(program_, WaveStepMs);
+        presentFrame(program);
+        waitMilliseconds(program, WaveStepMs);
     }
-    restoreBackground(program_);
-    presentFrame(program_);
+    restoreBackground(program);
+    presentFrame(program);
 
-    program_.visit.firstAttempt = true;
-    program_.mouse.clicked = false;
-    ++program_.visit.problemsAttempted;
     ++problemNumber_;
     problemSolved_ = false;
     traceProblem();
@@ -343,11 +353,11 @@ void WavesVisit::layOutItems() {
     std::bitset<CountLimit + 1> taken;
     for (uint8_t j = 1; j <= itemCount_; ++j) {
         uint8_t place = 0;
-        do randomInRange(program_, place, 1, CountLimit);
+        do randomInRange(program, place, 1, CountLimit);
         while (taken[place]);
         taken.set(place);
         const Point& at = ItemPositions[place - 1];
-        drawSprite(at.x, at.y, itemBuffer_.bytes(), backgroundPixels(program_), false);
+        drawSprite(at.x, at.y, itemBuffer_.bytes(), backgroundPixels(program), false);
     }
 }
 
@@ -356,37 +366,27 @@ void WavesVisit::traceProblem() {
     std::string line = "waves count " + std::to_string(itemCount_) + " picture " + std::to_string(itemPicture_) +
                        " holders";
     for (const AnswerHolder& holder : holders_) line += " " + std::to_string(holder.value);
-    program_.observer.traceEvent(line);
+    program.observer.traceEvent(line);
 }
 
 void WavesVisit::presentHolderBand() {
     // While the program shows itself only the demo window is shown; the problem's first presentation
     // has already made its wipe, so this is a plain copy of the window.
-    if (demo()) presentDemoView(program_);
-    else copyRows(workSurface(program_), displaySurface(program_), 0, HolderBandRows - 1);
+    if (demo()) presentDemoView(program);
+    else copyRect(workSurface(program), displaySurface(program), 0, 0, ScreenWidth - 1, HolderBandRows - 1);
 }
 
-void WavesVisit::wavesFrame() {
-    uint8_t tick = tick50ms(program_);
-    while (tick == lastTick_) tick = tick50ms(program_);
-    lastTick_ = tick;
-    restoreBackground(program_);
-    pollMouseClick(program_);
+// An occasional sea sound, each about once in a hundred frames.
+void WavesVisit::afterFirstPoll() {
     uint8_t chance = 0;
-    randomInRange(program_, chance, 1, 100);
+    randomInRange(program, chance, 1, 100);
     for (uint8_t effect : SeaSoundEffects)
-        if (chance == effect) playEffect(program_, effect);
-    pollMouseClick(program_);
-    if (takeFrameClick(program_, palette(), pointerActive_)) checkHolderClick();
-    program_.mouse.clicked = false;
-    if (pointerActive_)
-        drawSprite(program_.mouse.x, program_.mouse.y, pointerSprite_.bytes(), workSurface(program_), false);
-    presentHolderBand();
-    pollMouseClick(program_);
+        if (chance == effect) playEffect(program, effect);
+    pollMouseClick(program);
 }
 
 void WavesVisit::checkHolderClick() {
-    const MouseState& mouse = program_.mouse;
+    const MouseState& mouse = program.mouse;
     const int k = mouse.x / HolderSpacing;
     if (mouse.y < ClickTop || mouse.y > ClickBottom || k < 0 || k >= WavesHolderCount) return;
     AnswerHolder& holder = holders_[k];
@@ -396,64 +396,64 @@ void WavesVisit::checkHolderClick() {
         return;
     }
     problemSolved_ = true;
-    program_.observer.answersClosed();
-    VisitState& visit = program_.visit;
+    program.observer.answersClosed();
+    VisitState& visit = program.visit;
     if (visit.firstAttempt) {
         ++visit.visitCoins;
-        playEffect(program_, CoinEffect);
+        playEffect(program, EffectCoin);
         Point coin = coinPlace(visit.visitCoins);
-        sparkleAt(program_, coin.x, coin.y, SparkleDelayUnit, SparkleRepeats, true);
-        drawSprite(coin.x, coin.y, coinSprite(), backgroundPixels(program_), false);
+        sparkleAt(program, coin.x, coin.y, SparkleDelayUnit, SparkleRepeats, true);
+        drawSprite(coin.x, coin.y, coinSprite(), backgroundPixels(program), false);
     }
     cheerAnimation();
 }
 
 // The wrong holder shakes its head through four poses, then closes for the rest of the problem.
 void WavesVisit::rejectHolder(AnswerHolder& holder) {
-    playEffect(program_, WrongEffect);
+    playEffect(program, EffectWrong);
     problemSolved_ = false;
-    program_.visit.firstAttempt = false;
+    program.visit.firstAttempt = false;
     for (holder.holderState = FirstReactionStep; holder.holderState < ReactionOver; ++holder.holderState) {
         restoreHolderBand();
         drawHolders();
         presentHolderBand();
-        waitMilliseconds(program_, ReactionPoseMs);
+        waitMilliseconds(program, ReactionPoseMs);
     }
-    playEffect(program_, ReactionEndEffect);
-    uint8_t halfSecond = tick500ms(program_);
+    playEffect(program, EffectWrongEnd);
+    uint8_t halfSecond = tick500ms(program);
     holder.holderState = HolderClosed;
     drawHolders();
     restoreHolderBand();
     presentHolderBand();
-    while (tick500ms(program_) == halfSecond) {
+    while (tick500ms(program) == halfSecond) {
     }
     offerOpenHolders();
 }
 
 void WavesVisit::showCheerFrame(uint8_t frame, int16_t x) {
     restoreCheerRegion();
-    drawSpriteClipped(x, CheerTop, rewardCharacter_.bytes().subspan(RewardFrameOffsets[frame]), workSurface(program_));
+    drawSpriteClipped(x, CheerTop, rewardCharacter_.bytes().subspan(RewardFrameOffsets[frame]), workSurface(program));
     presentCheerRegion();
 }
 
 void WavesVisit::cheerAnimation() {
-    playEffect(program_, CheerEffect);
+    playEffect(program, EffectCheer);
     for (int n = 10; n >= 0; --n) {
         showCheerFrame(0, static_cast<int16_t>(CheerLeft + 8 * n));
-        waitMilliseconds(program_, 30);
+        waitMilliseconds(program, 30);
     }
     showCheerFrame(1, CheerLeft);
-    waitMilliseconds(program_, 1000);
+    waitMilliseconds(program, 1000);
     showCheerFrame(0, CheerLeft);
-    waitMilliseconds(program_, 200);
+    waitMilliseconds(program, 200);
     showCheerFrame(2, CheerLeft);
-    waitMilliseconds(program_, 1000);
+    waitMilliseconds(program, 1000);
     drawSpriteClipped(CheerLeft, CheerTop, rewardCharacter_.bytes().subspan(RewardFrameOffsets[3]),
-                      displaySurface(program_));
-    waitMilliseconds(program_, 1500);
+                      displaySurface(program));
+    waitMilliseconds(program, 1500);
     for (int n = 0; n <= 5; ++n) {
         showCheerFrame(0, static_cast<int16_t>(CheerLeft + 16 * n));
-        waitMilliseconds(program_, 50);
+        waitMilliseconds(program, 50);
     }
 }
 
@@ -465,30 +465,7 @@ void WavesVisit::offerOpenHolders() {
         targets.push_back({static_cast<int16_t>(HolderSpacing * k + HolderTargetPlace.x), HolderTargetPlace.y,
                            holders_[k].value == itemCount_});
     }
-    program_.observer.answersOpen(targets);
-}
-
-void WavesVisit::play() {
-    beginVisit(program_, Area);
-    load();
-    for (int k = 0; k < WavesHolderCount; ++k) holders_[k] = {0, HolderClosed, HolderTops[k]};
-    startVisitState(program_);
-    buildBeach();
-    revealVisit(program_, Area, palette());
-    pointerActive_ = true;
-    do {
-        poseCountingProblem();
-        setAreaMouseWindow(program_, Area);
-        offerOpenHolders();
-        wavesFrame();
-        showInstructions(program_, Area);
-        presentFrame(program_);
-        playFrames(program_, [this] { wavesFrame(); }, [this] { return problemSolved_; });
-        if (problemSolved_) finishProblem(program_, Area, problemNumber_);
-    } while (program_.nextAction == ActionPlaying);
-    program_.observer.answersClosed();
-    freeBlocks();
-    endVisit(program_, Area, palette());
+    program.observer.answersOpen(targets);
 }
 
 }  // namespace
@@ -511,6 +488,9 @@ std::array<uint8_t, WavesHolderCount> dealHolderValues(Program& program, uint8_t
     return values;
 }
 
-void playWaves(Program& program) { WavesVisit(program).play(); }
+void playWaves(Program& program) {
+    WavesVisit visit(program);
+    runVisit(program, visit);
+}
 
 }  // namespace numora
