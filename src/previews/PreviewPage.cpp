@@ -97,14 +97,15 @@ constexpr uint16_t OrderPictureSize = 582;
 constexpr std::array<int16_t, 2> OrderPictureX = {48, 240};
 constexpr int16_t OrderPictureY = 25;
 struct PaletteEntry {
-    uint8_t index, red, green, blue;
+    uint8_t index;
+    std::array<uint8_t, 3> colour;
 };
-constexpr std::array<PaletteEntry, 2> OrderColours = {{{252, 53, 17, 10}, {253, 63, 53, 21}}};
+constexpr std::array<PaletteEntry, 2> OrderColours = {{{252, {53, 17, 10}}, {253, {63, 53, 21}}}};
 
 void drawOrderDecorations(Program& program) {
     drawBox(program, 0, 0, 319, 199, 77, false);
     for (const PaletteEntry& entry : OrderColours)
-        std::copy_n(&entry.red, 3, program.screenPalette.begin() + 3 * entry.index);
+        std::copy(entry.colour.begin(), entry.colour.end(), program.screenPalette.begin() + 3 * entry.index);
     CheckedFile file = CheckedFile::openForReading(program, "QIL.DAT");
     file.seek(OrderPicturesOffset);
     Block picture = allocateOrStop(program, OrderPictureSize);

@@ -8,6 +8,7 @@
 #include "input/PlayKeys.h"
 #include "program/Program.h"
 #include "resources/CheckedFile.h"
+#include "scenes/Rectangles.h"
 
 namespace numora {
 
@@ -80,6 +81,14 @@ void PreviewSample::endOnInput() {
 
 void PreviewSample::drawPointer() {
     drawSprite(program.mouse.x, program.mouse.y, blocks_[PointerBlock].bytes(), workSurface(program), false);
+}
+
+void PreviewSample::restoreRows(int16_t first, int16_t last) {
+    copyRect(backgroundPixels(program), workSurface(program), 0, first, ScreenWidth - 1, last);
+}
+
+void PreviewSample::presentRows(int16_t first, int16_t last) {
+    copyRect(workSurface(program), displaySurface(program), 0, first, ScreenWidth - 1, last);
 }
 
 ImageBytes PreviewSample::sampleBlock(std::size_t block, uint16_t offset) const {

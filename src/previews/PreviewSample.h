@@ -62,6 +62,9 @@ protected:
     // Reads the mouse; the idle time-out, a button or a waiting key ends the sample.
     void endOnInput();
     void drawPointer();
+    // Rows first..last of the background into the workSurface, and of the workSurface onto the display.
+    void restoreRows(int16_t first, int16_t last);
+    void presentRows(int16_t first, int16_t last);
     ImageBytes sampleBlock(std::size_t block, uint16_t offset) const;
 
 private:

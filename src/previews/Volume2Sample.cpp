@@ -40,7 +40,7 @@ constexpr int16_t ClosedHolderTop = 184;
 constexpr int16_t LetterCentre = 64;
 constexpr int16_t LetterTop = 172;
 
-constexpr int LowerHalfTop = 100;
+constexpr int16_t LowerHalfTop = 100;
 
 constexpr int16_t HostStepMs = 25;
 constexpr int16_t FlightStepMs = 50;
@@ -119,11 +119,7 @@ private:
         }
     }
 
-    void presentLowerHalf() {
-        Surface work = workSurface(program);
-        std::copy(work.begin() + ScreenWidth * LowerHalfTop, work.end(),
-                  displaySurface(program).begin() + ScreenWidth * LowerHalfTop);
-    }
+    void presentLowerHalf() { presentRows(LowerHalfTop, ScreenHeight - 1); }
 
     std::array<uint8_t, LetterHolderCount> letters_{};
     std::array<uint8_t, LetterHolderCount> states_{};

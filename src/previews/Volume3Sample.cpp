@@ -48,20 +48,15 @@ constexpr int16_t TopFrameY = 82;
 constexpr int16_t LabelCentre = 32;
 constexpr int16_t LabelY = 83;
 
-constexpr int TopBandFirstRow = 0;
-constexpr int TopBandLastRow = 80;
-constexpr int PlayBandFirstRow = 68;
-constexpr int PlayBandLastRow = 131;
+constexpr int16_t TopBandFirstRow = 0;
+constexpr int16_t TopBandLastRow = 80;
+constexpr int16_t PlayBandFirstRow = 68;
+constexpr int16_t PlayBandLastRow = 131;
 
 constexpr int16_t GrowStepMs = 50;
 constexpr int16_t ClimbStepMs = 100;
 constexpr int16_t BeforeSwingMs = 200;
 constexpr int16_t SwingStepMs = 100;
-
-void copyRows(Surface from, Surface to, int firstRow, int lastRow) {
-    std::copy(from.begin() + ScreenWidth * firstRow, from.begin() + ScreenWidth * (lastRow + 1),
-              to.begin() + ScreenWidth * firstRow);
-}
 
 class Volume3Sample final : public PreviewSample {
 public:
@@ -91,21 +86,21 @@ private:
     void swingAcross() {
         for (int n = FirstSwingStep; n <= LastSwingStep; ++n) {
             const SwingStep step = swingStep(n);
-            copyRows(backgroundPixels(program), workSurface(program), TopBandFirstRow, TopBandLastRow);
+            restoreRows(TopBandFirstRow, TopBandLastRow);
             ImageBytes figure = sampleBlock(FigureBlock, step.frameOffset);
             if (step.clipped) drawSpriteClipped(step.x, 0, figure, workSurface(program));
             else drawSprite(step.x, 0, figure, workSurface(program), false);
-            copyRows(workSurface(program), displaySurface(program), TopBandFirstRow, TopBandLastRow);
+            presentRows(TopBandFirstRow, TopBandLastRow);
             waitMilliseconds(program, SwingStepMs);
         }
     }
 
     void frame() override {
-        copyRows(backgroundPixels(program), workSurface(program), PlayBandFirstRow, PlayBandLastRow);
+        restoreRows(PlayBandFirstRow, PlayBandLastRow);
         drawCarriers();
         endOnInput();
         drawPointer();
-        copyRows(workSurface(program), displaySurface(program), PlayBandFirstRow, PlayBandLastRow);
+        presentRows(PlayBandFirstRow, PlayBandLastRow);
     }
 
     // The whole scene at its present state of the climb, with the picture at rest.
