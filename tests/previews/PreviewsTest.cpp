@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SimulatorFixture.h"
+#include "previews/Previews.h"
 #include "previews/Volume2Sample.h"
 #include "previews/Volume3Sample.h"
 
@@ -141,6 +142,22 @@ TEST_F(PreviewShow, AButtonHeldWhenAPageStartsDoesNotEndIt) {
     SimulationRun run = show("wait preview 2\n+1000 press\n+5000 release\n");
     EXPECT_PRED3(between, timeOf(run, "scene previews 4") - timeOf(run, "scene preview 2"), 1000u, 2000u);
     EXPECT_PRED3(between, timeOf(run, "scene preview 3") - timeOf(run, "scene previews 4"), 38000u, 39500u);
+}
+
+TEST(Previews, LeaveThePresentationFlagsClearNextActionZeroAndEveryBlockFreed) {
+    TempDirectory directory;
+    writeBlankDataFiles(directory);
+    SimulationOptions options;
+    options.directory = directory.path();
+    // Alt-X in the first sample asks to quit, which the show ignores.
+    options.script = parseScript("wait preview 2\n+500 key alt-X\n");
+    Bench bench(options);
+    const uint32_t freeBefore = bench.program.memory.freeBytes();
+    runPreviews(bench.program);
+    EXPECT_FALSE(bench.program.presentation.previewMode);
+    EXPECT_FALSE(bench.program.presentation.demoMode);
+    EXPECT_EQ(bench.program.nextAction, ChoiceSeeMeFirst);
+    EXPECT_EQ(bench.program.memory.freeBytes(), freeBefore);
 }
 
 }  // namespace
