@@ -168,7 +168,8 @@ private:
 }  // namespace
 
 void showPreviewPage(Program& program, PreviewPageId page) {
-    const PageLayout& layout = *std::find_if(Pages.begin(), Pages.end(), [page](const PageLayout& p) { return p.id == page; });
+    const PageLayout& layout =
+        *std::find_if(Pages.begin(), Pages.end(), [page](const PageLayout& p) { return p.id == page; });
     PreviewPage scene(program, layout);
     runScene(scene);
     if (!layout.clearColour) return;

@@ -63,9 +63,10 @@ void PreviewSample::end(uint8_t) {
 }
 
 void PreviewSample::drawGrowingPicture(std::size_t step, SamplePoint at) {
-    if (step < QuarterSizeSteps) drawPictureTransparent(at.x, at.y, quarter_.bytes(), workSurface(program));
-    else if (step < QuarterSizeSteps + HalfSizeSteps) drawPictureTransparent(at.x, at.y, half_.bytes(), workSurface(program));
-    else drawSprite(at.x, at.y, picture_.bytes(), workSurface(program), false);
+    Surface work = workSurface(program);
+    if (step < QuarterSizeSteps) drawPictureTransparent(at.x, at.y, quarter_.bytes(), work);
+    else if (step < QuarterSizeSteps + HalfSizeSteps) drawPictureTransparent(at.x, at.y, half_.bytes(), work);
+    else drawSprite(at.x, at.y, picture_.bytes(), work, false);
 }
 
 void PreviewSample::endOnInput() {

@@ -19,7 +19,8 @@ namespace {
 constexpr std::string_view Consonants = "BCDFGHJKLMNPQRSTVWXYZ";
 
 // The pointer, the whale's five frames, the two oysters, and two blocks the sample reads but never draws.
-constexpr std::array<SampleBlockSize, 5> SampleBlocks = {{{1342, 1342}, {5190, 5190}, {1201, 1201}, {831, 832}, {2257, 2264}}};
+constexpr std::array<SampleBlockSize, 5> SampleBlocks = {
+    {{1342, 1342}, {5190, 5190}, {1201, 1201}, {831, 832}, {2257, 2264}}};
 constexpr SampleSetup Sample = {2, 13, "Letrisa", 2, "QIL1P1.DAT", SampleBlocks, 1588, 1, {37, 120, 277, 168}};
 
 constexpr std::size_t HostBlock = 1;
@@ -30,7 +31,8 @@ constexpr uint16_t OpenHolderOffset = 0;
 constexpr uint16_t ClosedHolderOffset = 854;
 
 constexpr SamplePoint HostPlace = {180, 106};
-constexpr std::array<SamplePoint, 6> FlightPath = {{{214, 106}, {194, 107}, {170, 112}, {120, 92}, {100, 80}, {60, 25}}};
+constexpr std::array<SamplePoint, 6> FlightPath = {
+    {{214, 106}, {194, 107}, {170, 112}, {120, 92}, {100, 80}, {60, 25}}};
 
 constexpr int16_t HolderSpacing = 56;
 constexpr int16_t OpenHolderLeft = 43;
@@ -52,7 +54,8 @@ public:
 
 private:
     void pose(const PreviewPictureRow& picture) override {
-        letters_ = chooseHolderLetters(program, static_cast<uint8_t>(picture.name.front()), picture.byte1, picture.byte2);
+        const uint8_t answer = static_cast<uint8_t>(picture.name.front());
+        letters_ = chooseHolderLetters(program, answer, picture.byte1, picture.byte2);
         states_.fill(HolderClosed);
 
         for (int k = 1; k <= HostFrameCount; ++k) {
@@ -108,7 +111,8 @@ private:
         for (int i = 0; i < LetterHolderCount; ++i) {
             const int16_t a = static_cast<int16_t>(HolderSpacing * i);
             if (states_[i] == HolderClosed) {
-                drawSprite(a + ClosedHolderLeft, ClosedHolderTop, sampleBlock(HolderBlock, ClosedHolderOffset), work, false);
+                drawSprite(a + ClosedHolderLeft, ClosedHolderTop, sampleBlock(HolderBlock, ClosedHolderOffset), work,
+                           false);
                 continue;
             }
             drawSprite(a + OpenHolderLeft, OpenHolderTop, sampleBlock(HolderBlock, OpenHolderOffset), work, false);

@@ -38,7 +38,8 @@ constexpr int16_t RightForegroundLeft = 160;
 constexpr std::array<uint16_t, 4> ClimbFrameOffsets = {0, 129, 362, 718};
 constexpr uint16_t TopFrameOffset = 1212;
 
-constexpr std::array<SamplePoint, 6> GrowPath = {{{120, 100}, {130, 90}, {140, 100}, {160, 100}, {180, 120}, {200, 136}}};
+constexpr std::array<SamplePoint, 6> GrowPath = {
+    {{120, 100}, {130, 90}, {140, 100}, {160, 100}, {180, 120}, {200, 136}}};
 constexpr std::size_t RestingStep = GrowPath.size() - 1;
 
 constexpr std::array<int16_t, CarrierCount> CarrierX = {8, 88, 168, 248};
@@ -126,7 +127,8 @@ private:
                      work, true);
         }
         drawSprite(0, ForegroundTop, sampleBlock(ForegroundBlock, LeftForegroundOffset), work, false);
-        drawSprite(RightForegroundLeft, ForegroundTop, sampleBlock(ForegroundBlock, RightForegroundOffset), work, false);
+        drawSprite(RightForegroundLeft, ForegroundTop, sampleBlock(ForegroundBlock, RightForegroundOffset), work,
+                   false);
     }
 
     std::array<uint8_t, CarrierCount> blends_{};

@@ -17,6 +17,7 @@ namespace numora::testing {
 namespace {
 
 constexpr int Seeds = 300;
+constexpr std::string_view Consonants = "BCDFGHJKLMNPQRSTVWXYZ";
 
 TEST(Volume2Sample, TheButterflyHoldersShowOneBAndFourDistinctConsonantsOtherThanM) {
     Bench bench;
@@ -27,7 +28,7 @@ TEST(Volume2Sample, TheButterflyHoldersShowOneBAndFourDistinctConsonantsOtherTha
         std::set<uint8_t> others;
         for (uint8_t letter : letters) {
             if (letter == 'B') continue;
-            EXPECT_NE(std::string_view("BCDFGHJKLMNPQRSTVWXYZ").find(static_cast<char>(letter)), std::string_view::npos);
+            EXPECT_NE(Consonants.find(static_cast<char>(letter)), std::string_view::npos);
             EXPECT_NE(letter, 'M');
             others.insert(letter);
         }
