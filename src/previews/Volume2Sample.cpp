@@ -21,7 +21,15 @@ constexpr std::string_view Consonants = "BCDFGHJKLMNPQRSTVWXYZ";
 // The pointer, the whale's five frames, the two oysters, and two blocks the sample reads but never draws.
 constexpr std::array<SampleBlockSize, 5> SampleBlocks = {
     {{1342, 1342}, {5190, 5190}, {1201, 1201}, {831, 832}, {2257, 2264}}};
-constexpr SampleSetup Sample = {2, 13, "Letrisa", 2, "QIL1P1.DAT", SampleBlocks, 1588, 1, {37, 120, 277, 168}};
+constexpr SampleSetup Sample = {.volume = 2,
+                                .screen = 13,
+                                .title = "Letrisa",
+                                .titleY = 2,
+                                .fileName = "QIL1P1.DAT",
+                                .blocks = SampleBlocks,
+                                .halfPictureSize = 1588,
+                                .picture = 1,
+                                .mouseWindow = {37, 120, 277, 168}};
 
 constexpr std::size_t HostBlock = 1;
 constexpr std::size_t HolderBlock = 2;

@@ -26,7 +26,15 @@ constexpr std::array<SwingFrame, 5> SwingFrames = {{{2, 3657}, {5, 5592}, {8, 76
 
 // The pointer, the two halves of the dune crest, and the monkeys' frames.
 constexpr std::array<SampleBlockSize, 3> SampleBlocks = {{{157, 160}, {2047, 2048}, {13901, 13904}}};
-constexpr SampleSetup Sample = {3, 14, "Vellamo", 10, "QIL1P2.DAT", SampleBlocks, 1592, 2, {8, 68, 292, 118}};
+constexpr SampleSetup Sample = {.volume = 3,
+                                .screen = 14,
+                                .title = "Vellamo",
+                                .titleY = 10,
+                                .fileName = "QIL1P2.DAT",
+                                .blocks = SampleBlocks,
+                                .halfPictureSize = 1592,
+                                .picture = 2,
+                                .mouseWindow = {8, 68, 292, 118}};
 
 constexpr std::size_t ForegroundBlock = 1;
 constexpr std::size_t FigureBlock = 2;
