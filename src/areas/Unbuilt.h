@@ -9,8 +9,6 @@ struct Program;
 
 void playSeahorses(Program& program);
 void playPenguins(Program& program);
-void playIceFishing(Program& program);
 void playSandBrushing(Program& program);
-void runSeeMeFirst(Program& program);
 
 }  // namespace numora

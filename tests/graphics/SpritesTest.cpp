@@ -38,6 +38,24 @@ TEST(DrawSprite, MirroredRunsCoverTheSameColumnsRightToLeft) {
     }
 }
 
+TEST(DrawSpriteAbove, OnlyRunsWhoseRowLiesAboveTheLimitAreDrawnPlainOrMirrored) {
+    auto sprite = makeSprite(3, 3, {{0, 0, {1}}, {1, 1, {2, 3}}, {3, 2, {4}}, {0, 3, {5}}});
+    struct Case {
+        int16_t limitY;
+        bool mirrored;
+        std::vector<std::vector<int>> columnsByRow;  // rows 40..43
+    };
+    for (const Case& c : std::vector<Case>{{42, false, {{10}, {11, 12}, {}, {}}},
+                                           {42, true, {{13}, {11, 12}, {}, {}}},
+                                           {44, false, {{10}, {11, 12}, {13}, {10}}},
+                                           {40, false, {{}, {}, {}, {}}}}) {
+        GuardedSurface canvas;
+        drawSpriteAbove(c.limitY, 10, 40, sprite, canvas.surface(), c.mirrored);
+        SCOPED_TRACE("limit " + std::to_string(c.limitY) + (c.mirrored ? ", mirrored" : ""));
+        for (int row = 0; row < 4; ++row) EXPECT_EQ(canvas.changedColumns(40 + row), c.columnsByRow[row]) << "row " << row;
+    }
+}
+
 TEST(DrawSpriteClipped, RunsAreCutAtTheLeftAndRightEdges) {
     const std::vector<uint8_t> pixels{1, 2, 3, 4, 5, 6, 7, 8};
     struct Case {

@@ -145,6 +145,20 @@ TEST_F(PreviewShow, AButtonHeldWhenAPageStartsDoesNotEndIt) {
     EXPECT_PRED3(between, timeOf(run, "scene preview 3") - timeOf(run, "scene previews 4"), 38000u, 39500u);
 }
 
+TEST(Previews, SeeMeFirstRunsTheShowAndTheMainMenuFollows) {
+    TempDirectory directory;
+    writeBlankDataFiles(directory);
+    writeSettings(directory);
+    std::string script = "wait title\n+100 key a\nwait menu\n+100 click 50 40\nwait seemefirst\n+100 click 155 84\n";
+    for (const char* page :
+         {"previews 1", "previews 2", "preview 2", "previews 4", "preview 3", "previews 6", "previews 7"})
+        script += std::string("wait ") + page + "\n+100 key a\n";
+    SimulationRun run = simulate(directory, script + "wait menu\n+100 key esc\n", {"X"}, 120000);
+    EXPECT_EQ(run.result.exitStatus, 0);
+    EXPECT_TRUE(hasEvent(run, "scene previews 7"));
+    EXPECT_EQ(run.events.back().substr(run.events.back().find(' ') + 1), "exit 0");
+}
+
 TEST(Previews, LeaveThePresentationFlagsClearNextActionZeroAndEveryBlockFreed) {
     TempDirectory directory;
     writeBlankDataFiles(directory);

@@ -25,12 +25,12 @@ TEST(AttractLoop, LeftAloneItShowsTheTitleAndTheFourCardsAndStartsAgain) {
     auto shown = scenes(run);
     std::vector<std::string> names;
     for (const auto& [at, name] : shown) names.push_back(name);
-    ASSERT_GE(names.size(), 7u);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 7),
-              (std::vector<std::string>{"title", "demo 1", "card 0", "card 1", "card 2", "card 3", "title"}));
+    ASSERT_GE(names.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 8),
+              (std::vector<std::string>{"title", "demo 1", "card 0", "card 1", "card 2", "demo 4", "card 3", "title"}));
     // Each wait ends at the seventh change of the seconds field: a little over six seconds. Waves
     // first brings its wave in and out, then waits as long.
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         if (names[i] == "demo 1") continue;
         uint64_t gap = shown[i + 1].first - shown[i].first;
         EXPECT_GT(gap, 6000u) << names[i];
