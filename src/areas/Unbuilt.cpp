@@ -22,6 +22,5 @@ void unbuiltArea(Program& program, std::string_view area) {
 
 void playSeahorses(Program& program) { unbuiltArea(program, "seahorses"); }
 
-void runPreviews(Program& program) { reportUnbuilt(program, "previews"); }
 
 }  // namespace numora

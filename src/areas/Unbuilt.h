@@ -8,6 +8,5 @@ namespace numora {
 struct Program;
 
 void playSeahorses(Program& program);
-void runPreviews(Program& program);
 
 }  // namespace numora

@@ -119,6 +119,18 @@ void putPicture(int16_t x, int16_t y, ImageBytes picture, Surface surface) {
     }
 }
 
+void drawPictureTransparent(int16_t x, int16_t y, ImageBytes picture, Surface surface) {
+    const long width = word(picture, 0) + 1L;
+    const long rows = word(picture, 2) + 1L;
+    for (long i = 0; i < rows; ++i) {
+        for (long j = 0; j < width; ++j) {
+            const std::size_t from = 4 + static_cast<std::size_t>(width * i + j);
+            if (from >= picture.size()) return;
+            if (picture[from] != 0) fillOnSurface(surface, 320L * (y + i) + x + j, 1, picture[from]);
+        }
+    }
+}
+
 uint16_t pictureBlockSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     return static_cast<uint16_t>((y2 - y1 + 1) * (((x2 - x1) / 8 + 1) * 8) + 6);
 }

@@ -39,6 +39,8 @@ void drawSprite(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool m
 void drawSpriteAbove(int16_t limitY, int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored);
 void drawSpriteClipped(int16_t x, int16_t y, ImageBytes sprite, Surface surface);
 void putPicture(int16_t x, int16_t y, ImageBytes picture, Surface surface);
+// Copies a Picture with its top-left corner at (x, y), skipping every pixel of colour 0.
+void drawPictureTransparent(int16_t x, int16_t y, ImageBytes picture, Surface surface);
 uint16_t pictureBlockSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // A new block holding a Picture of the display rectangle (corners inclusive).
 Block grabPicture(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2);

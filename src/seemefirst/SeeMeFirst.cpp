@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "areas/Unbuilt.h"
+#include "previews/Previews.h"
 #include "graphics/Display.h"
 #include "input/Mouse.h"
 #include "program/Program.h"

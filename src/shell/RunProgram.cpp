@@ -9,6 +9,7 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "input/Random.h"
+#include "previews/Previews.h"
 #include "resources/ResidentBlocks.h"
 #include "program/Program.h"
 #include "rewards/CoinTally.h"

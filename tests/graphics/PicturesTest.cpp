@@ -54,6 +54,23 @@ TEST(PutPicture, APictureShorterThanItsHeaderSaysStopsAtItsBlocksEnd) {
     EXPECT_EQ(headerOnly.changedPixels(), 0u);
 }
 
+TEST(DrawPictureTransparent, SkipsColourZeroAndNothingLeavesTheSurface) {
+    GuardedSurface canvas;
+    std::vector<uint8_t> picture = {2, 0, 1, 0, 5, 0, 6, 0, 7, 8};  // 3x2, one transparent pixel a row
+    drawPictureTransparent(10, 20, picture, canvas.surface());
+    EXPECT_EQ(canvas.changedPixels(), 4u);
+    EXPECT_EQ(canvas.at(10, 20), 5);
+    EXPECT_EQ(canvas.at(12, 20), 6);
+    EXPECT_EQ(canvas.at(11, 21), 7);
+    EXPECT_EQ(canvas.at(12, 21), 8);
+
+    for (auto [x, y] : std::vector<std::pair<int16_t, int16_t>>{{300, 190}, {-10, -5}, {-32768, 32767}}) {
+        GuardedSurface edge;
+        drawPictureTransparent(x, y, makePicture(40, 20), edge.surface());
+        EXPECT_TRUE(edge.guardsIntact()) << x << ", " << y;
+    }
+}
+
 TEST(PictureBlockSize, WidthsGoUpToWholeGroupsOfEight) {
     struct Case {
         int16_t x1, y1, x2, y2;

@@ -33,12 +33,12 @@ TEST_P(CommandLineSwitch, ChoosesTheScreensThePreviewsAndTheReport) {
     if (c.textScreens) script += "wait title-text\n+100 key a\n";
     if (c.openingScreen) script += "wait opening\n+100 click 10 10\n";
     if (!c.previews) script += LeaveThroughTheMenu;
-    SimulationRun run = simulate(dir, script, c.arguments);
+    SimulationRun run = simulate(dir, script, c.arguments, 300000);
     ASSERT_EQ(run.result.exitStatus, 0) << run.console;
     EXPECT_EQ(hasEvent(run, "scene title-text"), c.textScreens);
     EXPECT_EQ(hasEvent(run, "scene closing-text"), c.textScreens);
     EXPECT_EQ(hasEvent(run, "scene opening"), c.openingScreen);
-    EXPECT_EQ(hasEvent(run, "unbuilt previews"), c.previews);
+    EXPECT_EQ(hasEvent(run, "scene previews"), c.previews);
     EXPECT_EQ(hasEvent(run, "scene menu"), !c.previews) << "the previews skip the main loop";
     EXPECT_EQ(run.console.find("Memory at start: ") != std::string::npos, c.memoryReport);
 }

@@ -81,7 +81,7 @@ TEST(TextScreens, TheSwitchesPMAndXLeaveBothScreensOut) {
              {"X"}, {"x"}, {"M"}, {"m"}, {"x", "extra"}, {"P"}, {"p"}}) {
         SCOPED_TRACE(arguments.front() + (arguments.size() > 1 ? " ..." : ""));
         const bool previews = arguments.front() == "P" || arguments.front() == "p";
-        SimulationRun outcome = run(previews ? "" : ThroughTheMenu, arguments);
+        SimulationRun outcome = run(previews ? "" : ThroughTheMenu, arguments, 300000);
         EXPECT_EQ(outcome.result.exitStatus, 0);
         EXPECT_EQ(eventTime(outcome, "scene title-text"), -1);
         EXPECT_EQ(eventTime(outcome, "scene closing-text"), -1);
