@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "input/Clock.h"
 #include "shell/Program.h"
@@ -55,12 +56,12 @@ ImageBytes sparkleFrame(Program& program, uint16_t offset) {
     return offset < block.size() ? block.subspan(offset) : ImageBytes{};
 }
 
-}  // namespace
-
-void drawSprite(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored) {
+// drawSprite's work, leaving out every row from firstRowLeftOut down.
+void drawSpriteRows(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored, long firstRowLeftOut) {
     if (sprite.empty()) return;
     const long rightmost = sprite[0];
     forEachSpriteRun(sprite, [&](uint8_t column, uint8_t row, ImageBytes pixels) {
+        if (y + row >= firstRowLeftOut) return;
         long rowStart = 320L * (y + row);
         if (!mirrored) {
             copyToSurface(surface, rowStart + x + column, pixels.data(), static_cast<long>(pixels.size()));
@@ -70,6 +71,12 @@ void drawSprite(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool m
         long start = rowStart + x + rightmost - column;
         for (std::size_t k = 0; k < pixels.size(); ++k) fillOnSurface(surface, start - static_cast<long>(k), 1, pixels[k]);
     });
+}
+
+}  // namespace
+
+void drawSprite(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored) {
+    drawSpriteRows(x, y, sprite, surface, mirrored, std::numeric_limits<long>::max());
 }
 
 void drawSpriteClipped(int16_t x, int16_t y, ImageBytes sprite, Surface surface) {
@@ -88,6 +95,20 @@ void drawSpriteClipped(int16_t x, int16_t y, ImageBytes sprite, Surface surface)
         }
         copyToSurface(surface, 320L * (y + row) + sx, pixels.data() + skipped, length - skipped);
     });
+}
+
+void drawClippedRight(int16_t x, int16_t y, ImageBytes sprite, Surface surface) {
+    constexpr long RightmostColumn = 290;
+    forEachSpriteRun(sprite, [&](uint8_t column, uint8_t row, ImageBytes pixels) {
+        long sx = x + column;
+        if (sx > RightmostColumn) return;
+        long length = std::min(static_cast<long>(pixels.size()), RightmostColumn - sx + 1);
+        copyToSurface(surface, 320L * (y + row) + sx, pixels.data(), length);
+    });
+}
+
+void drawClippedBottom(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored) {
+    drawSpriteRows(x, y, sprite, surface, mirrored, ScreenHeight);
 }
 
 void putPicture(int16_t x, int16_t y, ImageBytes picture, Surface surface) {

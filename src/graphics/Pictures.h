@@ -36,6 +36,10 @@ void forEachSpriteRun(ImageBytes sprite, DrawRun drawRun) {
 
 void drawSprite(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored);
 void drawSpriteClipped(int16_t x, int16_t y, ImageBytes sprite, Surface surface);
+// A Sprite of which nothing right of column 290 is drawn (a run that starts there is skipped).
+void drawClippedRight(int16_t x, int16_t y, ImageBytes sprite, Surface surface);
+// A Sprite, mirrored or not, of which no row at 200 or below is drawn.
+void drawClippedBottom(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored);
 void putPicture(int16_t x, int16_t y, ImageBytes picture, Surface surface);
 uint16_t pictureBlockSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // A new block holding a Picture of the display rectangle (corners inclusive).

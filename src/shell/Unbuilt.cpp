@@ -26,7 +26,6 @@ void unbuiltArea(Program& program, std::string_view area) {
 }
 }  // namespace
 
-void playSeahorses(Program& program) { unbuiltArea(program, "seahorses"); }
 void playPenguins(Program& program) { unbuiltArea(program, "penguins"); }
 void playIceFishing(Program& program) { unbuiltArea(program, "ice-fishing"); }
 void playSandBrushing(Program& program) { unbuiltArea(program, "sand-brushing"); }
