@@ -25,16 +25,17 @@ TEST(AttractLoop, LeftAloneItShowsTheTitleAndTheFourCardsAndStartsAgain) {
     auto shown = scenes(run);
     std::vector<std::string> names;
     for (const auto& [at, name] : shown) names.push_back(name);
-    ASSERT_GE(names.size(), 7u);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 7),
-              (std::vector<std::string>{"title", "demo 1", "card 0", "card 1", "card 2", "card 3", "title"}));
-    // Each wait ends at the seventh change of the seconds field: a little over six seconds. Waves
-    // first brings its wave in and out, then waits as long.
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_GE(names.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 8),
+              (std::vector<std::string>{"title", "demo 1", "card 0", "demo 2", "card 1", "card 2", "card 3", "title"}));
+    // Each wait ends at the seventh change of the seconds field: a little over six seconds; Seahorses
+    // waits for the eleventh. Waves first brings its wave in and out, then waits as long.
+    for (int i = 0; i < 7; ++i) {
         if (names[i] == "demo 1") continue;
+        const uint64_t limit = names[i] == "demo 2" ? 10000u : 6000u;
         uint64_t gap = shown[i + 1].first - shown[i].first;
-        EXPECT_GT(gap, 6000u) << names[i];
-        EXPECT_LT(gap, 7600u) << names[i];
+        EXPECT_GT(gap, limit) << names[i];
+        EXPECT_LT(gap, limit + 1600u) << names[i];
     }
 }
 

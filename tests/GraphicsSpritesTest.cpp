@@ -70,6 +70,36 @@ TEST(DrawSpriteClipped, RowsAreNotClippedButPixelsOffTheSurfaceAreDropped) {
     EXPECT_TRUE(canvas.guardsIntact());
 }
 
+TEST(DrawClippedRight, NothingRightOfColumn290IsDrawn) {
+    struct Case {
+        int16_t x;
+        std::vector<int> columns;
+    };
+    // One row with a run of three at column 0 and a run of two at column 5.
+    for (const Case& c : std::vector<Case>{{280, {280, 281, 282, 285, 286}},
+                                           {286, {286, 287, 288}},
+                                           {289, {289, 290}},
+                                           {291, {}}}) {
+        GuardedSurface canvas;
+        drawClippedRight(c.x, 7, makeSprite(6, 0, {{0, 0, {1, 2, 3}}, {5, 0, {4, 5}}}), canvas.surface());
+        EXPECT_EQ(canvas.changedColumns(7), c.columns) << "at x " << c.x;
+        EXPECT_EQ(canvas.changedPixels(), c.columns.size()) << "at x " << c.x;
+    }
+}
+
+TEST(DrawClippedBottom, RowsFrom200OnAreLeftOutEvenWhereTheirOffsetFallsInsideTheSurface) {
+    // At x = -1 each row's pixel lands at the end of the row above; row 200's would land on (319, 199).
+    auto sprite = makeSprite(0, 3, {{0, 0, {1}}, {0, 1, {2}}, {0, 2, {3}}, {0, 3, {4}}});
+    for (bool mirrored : {false, true}) {
+        GuardedSurface canvas;
+        drawClippedBottom(-1, 198, sprite, canvas.surface(), mirrored);
+        EXPECT_EQ(canvas.at(319, 197), 1);
+        EXPECT_EQ(canvas.at(319, 198), 2);
+        EXPECT_EQ(canvas.changedPixels(), 2u) << (mirrored ? "mirrored" : "plain");
+        EXPECT_TRUE(canvas.guardsIntact());
+    }
+}
+
 TEST(SpriteRuns, TheListEndsAtTheMarkAZeroLengthRunOrTheBlocksEnd) {
     struct Case {
         const char* what;
@@ -107,13 +137,17 @@ TEST(SpritesOffTheSurface, OnlyThePixelsInsideAreWrittenWhateverThePosition) {
         {319, 199},   {-255, 0},    {100, 204},    {-32768, 199},    {32767, -1},    {204, -1}};
     for (auto [x, y] : positions) {
         SCOPED_TRACE("at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
-        GuardedSurface plain, mirrored, clipped;
+        GuardedSurface plain, mirrored, clipped, clippedRight, clippedBottom;
         drawSprite(x, y, sprite, plain.surface(), false);
         drawSprite(x, y, sprite, mirrored.surface(), true);
         drawSpriteClipped(x, y, sprite, clipped.surface());
+        drawClippedRight(x, y, sprite, clippedRight.surface());
+        drawClippedBottom(x, y, sprite, clippedBottom.surface(), true);
         EXPECT_TRUE(plain.guardsIntact());
         EXPECT_TRUE(mirrored.guardsIntact());
         EXPECT_TRUE(clipped.guardsIntact());
+        EXPECT_TRUE(clippedRight.guardsIntact());
+        EXPECT_TRUE(clippedBottom.guardsIntact());
     }
 }
 

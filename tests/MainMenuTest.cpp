@@ -23,13 +23,14 @@ struct MenuClick {
 
 TEST(MainMenu, ClicksChooseByTheHitAreasInTheirOrder) {
     // An area asks for the name first (the name is still the mascot's); Esc there keeps it. Waves
-    // then shows its instructions, which take the first Esc; the second leaves the area.
+    // and Seahorses then show their instructions, which take the first Esc; the second leaves the area.
     const char* answerName = "wait name\n+100 key esc\n";
     const char* leaveWaves = "wait name\n+100 key esc\nwait instructions 1\n+100 key esc\n+100 key esc\n";
+    const char* leaveSeahorses = "wait name\n+100 key esc\nwait instructions 2\n+100 key esc\n+100 key esc\n";
     for (MenuClick c : {MenuClick{104, 74, "unbuilt see-me-first", ""}, MenuClick{5, 75, "unbuilt penguins", answerName},
                         MenuClick{110, 7, "scene area 1", leaveWaves},
                         MenuClick{209, 144, "unbuilt ice-fishing", answerName},
-                        MenuClick{215, 74, "unbuilt seahorses", answerName},
+                        MenuClick{215, 74, "scene area 2", leaveSeahorses},
                         MenuClick{300, 75, "unbuilt sand-brushing", answerName}}) {
         SimulationRun run = runMenu("+100 click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" + c.back +
                                     "wait menu\n+100 key esc\n");

@@ -254,6 +254,7 @@ void SeahorsesVisit::poseSequencingProblem() {
         seahorse.label = integerToText(seahorse.number);
         seahorse.placeLabel();
     }
+    traceProblem();
     if (visit.problemsAttempted == 1) {
         if (demo()) setPalette(program_, workingPalette_);
         else fadeIn(program_, workingPalette_, FadeSteps, FadeDelayMs);
@@ -261,7 +262,6 @@ void SeahorsesVisit::poseSequencingProblem() {
     showInstructions(program_, Area);
     // The attract loop shows the whale coming by at every problem.
     if (demo()) startVisitor();
-    traceProblem();
     offerSeahorses();
 }
 
