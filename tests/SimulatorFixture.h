@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/Simulation.h"
-#include "shell/Program.h"
+#include "app/Simulator.h"
+#include "program/Program.h"
 
 namespace numora::testing {
 
@@ -52,7 +52,7 @@ SimulationRun simulate(const TempDirectory& directory, const std::string& script
 // A program on a simulated machine, for testing routines one by one.
 struct Bench {
     explicit Bench(SimulationOptions options = {}, std::vector<std::string> arguments = {})
-        : machine((options.echoConsole = false, options)), program(machine, std::move(arguments)) {}
+        : machine((options.echoConsole = false, options)), program(machine, std::move(arguments), machine) {}
     HeadlessMachine machine;
     Program program;
 };

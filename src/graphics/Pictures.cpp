@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "input/Clock.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 

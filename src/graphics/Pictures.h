@@ -50,12 +50,6 @@ void drawVLine(Program& program, int16_t x, int16_t y1, int16_t y2, uint8_t colo
 void drawLine(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
 void drawBox(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, bool filled);
 
-struct SparkleState {
-    int16_t x = 0;
-    int16_t y = 0;
-    uint16_t countdown = 0;
-};
-
 void sparkleAt(Program& program, int16_t x, int16_t y, int16_t delayUnit, int16_t repeats, bool keep);
 void sparkleStep(Program& program);
 

@@ -1,6 +1,6 @@
 #include "graphics/Text.h"
 
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 

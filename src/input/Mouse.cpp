@@ -1,6 +1,7 @@
 #include "input/Mouse.h"
 
-#include "shell/Program.h"
+#include "platform/ProgramExit.h"
+#include "program/Program.h"
 
 namespace numora {
 

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "resources/CheckedFile.h"
-#include "shell/Program.h"
+#include "platform/ProgramExit.h"
+#include "program/Program.h"
 
 namespace numora {
 

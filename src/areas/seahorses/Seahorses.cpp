@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/Sections.h"
 #include "areas/Visit.h"
 #include "graphics/Pictures.h"
 #include "graphics/Screens.h"
@@ -18,9 +19,9 @@
 #include "input/Clock.h"
 #include "input/Mouse.h"
 #include "input/Random.h"
+#include "program/Program.h"
 #include "resources/CheckedFile.h"
-#include "shell/Program.h"
-#include "shell/Sections.h"
+#include "sound/Effects.h"
 #include "sound/Sound.h"
 
 namespace numora {
@@ -124,9 +125,6 @@ constexpr int16_t BubbleLeft = 4, BubbleFacingShift = 44, BubbleUp = 6;
 // On its way home a seahorse still shows its number in the row for the first few frames.
 constexpr uint8_t NumberShownOnWayHomeAbove = 20;
 
-constexpr uint8_t WrongEffect = 10;
-constexpr uint8_t MarkOverEffect = 2;
-constexpr uint8_t VisitorEffect = 7;
 
 struct Seahorse {
     int16_t x = 0, y = 0;
@@ -152,17 +150,28 @@ Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
     return block;
 }
 
-class SeahorsesVisit {
+class SeahorsesVisit final : public AreaVisit {
 public:
-    explicit SeahorsesVisit(Program& program) : program_(program) {}
-    void play();
+    explicit SeahorsesVisit(Program& program) : AreaVisit(program, Area) {}
+
+    void load() override;
+    void buildBackground() override;
+    // The sea fades in with the first problem, once the seahorses have their colours.
+    bool fadesInLater() const override { return true; }
+    void poseProblem() override;
+    // The shared frame, then every seahorse moves and a bubble may rise.
+    void frame() override;
+    void freeBlocks() override;
+    const Palette& palette() const override { return workingPalette_; }
 
 private:
-    void load();
-    void freeBlocks();
+    // The frame looks at the mouse twice before it takes a click.
+    void afterFirstPoll() override { pollMouseClick(program); }
+    void answerClick() override { checkSeahorseClick(); }
+    void drawMoving() override;
+    ImageBytes pointerImage() const override { return pointerSprite_.bytes(); }
+
     void startSeahorses();
-    void poseSequencingProblem();
-    void seahorsesFrame();
     void checkSeahorseClick();
     void startVisitor();
     void visitorStep();
@@ -170,26 +179,24 @@ private:
     void bubbleStep();
     void moveSeahorses();
     void drift(Seahorse& seahorse, const SwimRegion& region);
-    void newFrame(Seahorse& seahorse) { randomInRange(program_, seahorse.frame, 1, 4); }
+    void newFrame(Seahorse& seahorse) { randomInRange(program, seahorse.frame, 1, 4); }
     void maybeStartBubble();
     void offerSeahorses();
     void traceProblem();
 
     ImageBytes visitorPart(uint16_t offset) const { return visitorSprites_.bytes().subspan(offset); }
-    void drawCut(uint16_t part, int16_t x) { drawClippedRight(x, VisitorY, visitorPart(part), workSurface(program_)); }
+    void drawCut(uint16_t part, int16_t x) { drawClippedRight(x, VisitorY, visitorPart(part), workSurface(program)); }
     void drawMirrored(uint16_t part, int16_t x) {
-        drawSprite(x, VisitorY, visitorPart(part), workSurface(program_), true);
+        drawSprite(x, VisitorY, visitorPart(part), workSurface(program), true);
     }
-    void drawFrontRock() { drawSprite(FrontRockX, FrontRockY, visitorPart(FrontRock), workSurface(program_), false); }
-    bool demo() const { return program_.presentation.demoMode; }
+    void drawFrontRock() { drawSprite(FrontRockX, FrontRockY, visitorPart(FrontRock), workSurface(program), false); }
+    bool demo() const { return program.presentation.demoMode; }
 
-    Program& program_;
     Block pointerSprite_, seahorseSprites_, bubbleSprites_, visitorSprites_, markSprites_;
     Palette workingPalette_{};
 
     std::array<Seahorse, SeahorseCount> seahorses_{};
     uint8_t targetNumber_ = 0;
-    bool pointerActive_ = false;
     int16_t homeX_ = 0, homeY_ = 0;
     uint8_t homeFacing_ = 0;
     int16_t slotX_ = 0, slotY_ = 0;
@@ -199,19 +206,18 @@ private:
     uint8_t visitorFlap_ = 0;
     uint8_t bubbleState_ = 0;
     int16_t bubbleX_ = 0, bubbleY_ = 0;
-    uint8_t lastTick_ = 0;
 };
 
 void SeahorsesVisit::load() {
-    allocateSceneSurfaces(program_);
-    loadScreen(program_, SeaScreen, program_.backgroundPicture);
-    if (!demo()) putPicture(0, 0, program_.backgroundPicture.bytes(), displaySurface(program_));
-    CheckedFile file = CheckedFile::openForReading(program_, areaSpec(Area).dataFile);
-    pointerSprite_ = readBlock(program_, file, PointerBlock);
-    seahorseSprites_ = readBlock(program_, file, SeahorseBlock);
-    bubbleSprites_ = readBlock(program_, file, BubbleBlock);
-    visitorSprites_ = readBlock(program_, file, VisitorBlock);
-    markSprites_ = readBlock(program_, file, MarkBlock);
+    allocateSceneSurfaces(program);
+    loadScreen(program, SeaScreen, program.backgroundPicture);
+    if (!demo()) putPicture(0, 0, program.backgroundPicture.bytes(), displaySurface(program));
+    CheckedFile file = CheckedFile::openForReading(program, section(Area).dataFile);
+    pointerSprite_ = readBlock(program, file, PointerBlock);
+    seahorseSprites_ = readBlock(program, file, SeahorseBlock);
+    bubbleSprites_ = readBlock(program, file, BubbleBlock);
+    visitorSprites_ = readBlock(program, file, VisitorBlock);
+    markSprites_ = readBlock(program, file, MarkBlock);
     file.close();
 }
 
@@ -221,7 +227,7 @@ void SeahorsesVisit::freeBlocks() {
     bubbleSprites_.free();
     seahorseSprites_.free();
     pointerSprite_.free();
-    freeSceneSurfaces(program_);
+    freeSceneSurfaces(program);
 }
 
 void SeahorsesVisit::startSeahorses() {
@@ -231,22 +237,18 @@ void SeahorsesVisit::startSeahorses() {
         newFrame(seahorse);
         seahorse.x = StartX[k];
         seahorse.y = StartY[k];
-        randomInRange(program_, seahorse.frameTimer, 3, 15);
-        randomInRange(program_, seahorse.dx, -2, 2);
-        randomInRange(program_, seahorse.dy, -1, 1);
-        randomInRange(program_, seahorse.stepsLeft, 5, 20);
-        randomInRange(program_, seahorse.facing, 0, 1);
+        randomInRange(program, seahorse.frameTimer, 3, 15);
+        randomInRange(program, seahorse.dx, -2, 2);
+        randomInRange(program, seahorse.dy, -1, 1);
+        randomInRange(program, seahorse.stepsLeft, 5, 20);
+        randomInRange(program, seahorse.facing, 0, 1);
         seahorse.placeLabel();
     }
 }
 
-void SeahorsesVisit::poseSequencingProblem() {
-    VisitState& visit = program_.visit;
-    visit.firstAttempt = true;
-    program_.mouse.clicked = false;
-    ++visit.problemsAttempted;
-    targetNumber_ = visit.problemsAttempted;
-    std::array<uint8_t, SeahorseCount> numbers = numberSeahorses(program_, targetNumber_);
+void SeahorsesVisit::poseProblem() {
+    targetNumber_ = program.visit.problemsAttempted;
+    std::array<uint8_t, SeahorseCount> numbers = numberSeahorses(program, targetNumber_);
     for (int k = 0; k < SeahorseCount; ++k) {
         Seahorse& seahorse = seahorses_[k];
         seahorse.seahorseState = InPlay;
@@ -255,43 +257,37 @@ void SeahorsesVisit::poseSequencingProblem() {
         seahorse.placeLabel();
     }
     traceProblem();
-    if (visit.problemsAttempted == 1) {
-        if (demo()) setPalette(program_, workingPalette_);
-        else fadeIn(program_, workingPalette_, FadeSteps, FadeDelayMs);
+    if (program.visit.problemsAttempted == 1) {
+        // The empty sea first (through the wipe in the attract loop), then its colours.
+        restoreBackground(program);
+        presentFrame(program);
+        if (demo()) setPalette(program, workingPalette_);
+        else fadeIn(program, workingPalette_, FadeSteps, FadeDelayMs);
     }
-    showInstructions(program_, Area);
+    showInstructions(program, Area);
     // The attract loop shows the whale coming by at every problem.
     if (demo()) startVisitor();
     offerSeahorses();
 }
 
-void SeahorsesVisit::seahorsesFrame() {
-    uint8_t tick = tick100ms(program_);
-    while (tick == lastTick_) tick = tick100ms(program_);
-    lastTick_ = tick;
-    restoreBackground(program_);
-    pollMouseClick(program_);
-    pollMouseClick(program_);
-    if (takeFrameClick(program_, workingPalette_, pointerActive_)) checkSeahorseClick();
-    program_.mouse.clicked = false;
-    if (program_.sparkle.countdown > 0) sparkleStep(program_);
-    if (visitorState_ != NoVisitor) visitorStep();
-    drawSeahorses();
-    if (bubbleState_ > 0) bubbleStep();
-    if (pointerActive_)
-        drawSprite(program_.mouse.x, program_.mouse.y, pointerSprite_.bytes(), workSurface(program_), false);
-    presentFrame(program_);
-    pollMouseClick(program_);
+void SeahorsesVisit::frame() {
+    AreaVisit::frame();
     moveSeahorses();
     maybeStartBubble();
 }
 
+void SeahorsesVisit::drawMoving() {
+    if (visitorState_ != NoVisitor) visitorStep();
+    drawSeahorses();
+    if (bubbleState_ > 0) bubbleStep();
+}
+
 void SeahorsesVisit::checkSeahorseClick() {
-    const int k = seahorseRegionAt(program_.mouse.x, program_.mouse.y);
+    const int k = seahorseRegionAt(program.mouse.x, program.mouse.y);
     if (k < 0 || seahorses_[k].seahorseState != InPlay) return;
     Seahorse& seahorse = seahorses_[k];
-    pointerActive_ = false;
-    program_.machine.answersClosed();
+    pointerActive = false;
+    program.observer.answersClosed();
     const bool right = seahorse.number == targetNumber_;
     if (right) {
         seahorse.seahorseState = ToSlot;
@@ -304,11 +300,11 @@ void SeahorsesVisit::checkSeahorseClick() {
         seahorse.facing = seahorse.labelX > slotX_ ? 0 : 1;
         startVisitor();
     } else {
-        playEffect(program_, WrongEffect);
+        playEffect(program, EffectWrong);
         seahorse.seahorseState = FirstMark;
-        program_.visit.firstAttempt = false;
+        program.visit.firstAttempt = false;
     }
-    if (right && program_.visit.firstAttempt) awardCoin(program_);
+    if (right && program.visit.firstAttempt) awardCoin(program);
 }
 
 void SeahorsesVisit::startVisitor() {
@@ -330,7 +326,7 @@ void SeahorsesVisit::visitorStep() {
         drawFrontRock();
         visitorX_ -= VisitorStride;
         if (visitorX_ == SlowDownAt) {
-            playEffect(program_, VisitorEffect);
+            playEffect(program, EffectVisitor);
             visitorState_ = Swimming;
         }
         break;
@@ -360,7 +356,7 @@ void SeahorsesVisit::visitorStep() {
         visitorX_ += VisitorStride;
         if (visitorX_ == SpeedUpAt) {
             visitorState_ = GoingOut;
-            playEffect(program_, VisitorEffect);
+            playEffect(program, EffectVisitor);
         }
         break;
     case GoingOut:
@@ -371,8 +367,8 @@ void SeahorsesVisit::visitorStep() {
         visitorX_ += VisitorStride;
         if (visitorX_ == VisitorStart) {
             visitorState_ = Gone;
-            program_.nextAction = ActionProblemDone;
-            pointerActive_ = true;
+            program.nextAction = ActionProblemDone;
+            pointerActive = true;
         }
         break;
     default: visitorState_ = NoVisitor; break;
@@ -380,7 +376,7 @@ void SeahorsesVisit::visitorStep() {
 }
 
 void SeahorsesVisit::drawSeahorses() {
-    Surface work = workSurface(program_);
+    Surface work = workSurface(program);
     for (Seahorse& seahorse : seahorses_) {
         seahorse.x = std::min(seahorse.x, RightmostX);
         ImageBytes sprite = seahorseSprites_.bytes().subspan(SeahorseFrameOffsets[seahorse.frame - 1]);
@@ -389,12 +385,12 @@ void SeahorsesVisit::drawSeahorses() {
         switch (seahorse.seahorseState) {
         case InPlay:
             if (visitorState_ == NoVisitor)
-                drawText(program_, seahorse.labelX, seahorse.labelY, seahorse.label, work, true);
+                drawText(program, seahorse.labelX, seahorse.labelY, seahorse.label, work, true);
             break;
-        case ToSlot: drawText(program_, seahorse.labelX, seahorse.labelY, seahorse.label, work, true); break;
+        case ToSlot: drawText(program, seahorse.labelX, seahorse.labelY, seahorse.label, work, true); break;
         case BackHome:
             if (seahorse.stepsLeft > NumberShownOnWayHomeAbove)
-                drawText(program_, slotNumberCentre(targetNumber_), NumberRowY, seahorse.label, work, true);
+                drawText(program, slotNumberCentre(targetNumber_), NumberRowY, seahorse.label, work, true);
             break;
         case FirstMark:
         case SecondMark:
@@ -408,14 +404,14 @@ void SeahorsesVisit::drawSeahorses() {
 
 void SeahorsesVisit::bubbleStep() {
     drawSprite(bubbleX_, bubbleY_, bubbleSprites_.bytes().subspan(BubbleFrameOffsets[bubbleState_ - 1]),
-               workSurface(program_), false);
+               workSurface(program), false);
     bubbleState_ = bubbleState_ == BubbleFrameOffsets.size() ? 0 : static_cast<uint8_t>(bubbleState_ + 1);
 }
 
 void SeahorsesVisit::drift(Seahorse& seahorse, const SwimRegion& region) {
     if (--seahorse.frameTimer == 0) {
         newFrame(seahorse);
-        randomInRange(program_, seahorse.frameTimer, 3, 15);
+        randomInRange(program, seahorse.frameTimer, 3, 15);
     }
     const int16_t x = static_cast<int16_t>(seahorse.x + seahorse.dx);
     const int16_t y = static_cast<int16_t>(seahorse.y + seahorse.dy);
@@ -426,9 +422,9 @@ void SeahorsesVisit::drift(Seahorse& seahorse, const SwimRegion& region) {
         seahorse.y = y;
         --seahorse.stepsLeft;
     } else {
-        randomInRange(program_, seahorse.dx, -2, 2);
-        randomInRange(program_, seahorse.dy, -1, 1);
-        randomInRange(program_, seahorse.stepsLeft, 5, 20);
+        randomInRange(program, seahorse.dx, -2, 2);
+        randomInRange(program, seahorse.dy, -1, 1);
+        randomInRange(program, seahorse.stepsLeft, 5, 20);
     }
     seahorse.placeLabel();
 }
@@ -447,8 +443,8 @@ void SeahorsesVisit::moveSeahorses() {
             newFrame(seahorse);
             if (seahorse.stepsLeft == TripSteps) {
                 // The number stays in the row for the rest of the visit.
-                for (Surface surface : {backgroundPixels(program_), displaySurface(program_)})
-                    drawText(program_, slotNumberCentre(targetNumber_), NumberRowY, seahorse.label, surface, true);
+                for (Surface surface : {backgroundPixels(program), displaySurface(program)})
+                    drawText(program, slotNumberCentre(targetNumber_), NumberRowY, seahorse.label, surface, true);
                 seahorse.seahorseState = BackHome;
                 seahorse.facing = static_cast<uint8_t>(1 - seahorse.facing);
                 seahorse.stepsLeft = TripSteps - 1;
@@ -471,8 +467,8 @@ void SeahorsesVisit::moveSeahorses() {
         case FirstMark: seahorse.seahorseState = SecondMark; break;
         case SecondMark:
             seahorse.seahorseState = OutOfPlay;
-            pointerActive_ = true;
-            playEffect(program_, MarkOverEffect);
+            pointerActive = true;
+            playEffect(program, EffectWrongEnd);
             offerSeahorses();
             break;
         default: break;
@@ -483,10 +479,10 @@ void SeahorsesVisit::moveSeahorses() {
 void SeahorsesVisit::maybeStartBubble() {
     if (bubbleState_ != 0) return;
     uint8_t chance = 0;
-    randomInRange(program_, chance, 1, 4);
+    randomInRange(program, chance, 1, 4);
     if (chance != 1) return;
     uint8_t k = 0;
-    randomInRange(program_, k, 1, SeahorseCount);
+    randomInRange(program, k, 1, SeahorseCount);
     const Seahorse& seahorse = seahorses_[k - 1];
     bubbleX_ = static_cast<int16_t>(seahorse.x + BubbleLeft + BubbleFacingShift * seahorse.facing);
     bubbleY_ = static_cast<int16_t>(std::max(0, seahorse.y - BubbleUp));
@@ -503,7 +499,7 @@ void SeahorsesVisit::offerSeahorses() {
         targets.push_back({seahorse.labelX, static_cast<int16_t>(seahorse.labelY + NumberHalfHeight),
                            seahorse.number == targetNumber_});
     }
-    program_.machine.answersOpen(targets);
+    program.observer.answersOpen(targets);
 }
 
 // The problem as the simulator's log shows it: the number asked for, then each seahorse's number
@@ -513,41 +509,26 @@ void SeahorsesVisit::traceProblem() {
     for (const Seahorse& seahorse : seahorses_)
         line += " " + std::to_string(seahorse.number) + "@" + std::to_string(seahorse.labelX) + "," +
                 std::to_string(seahorse.labelY + NumberHalfHeight);
-    program_.machine.traceEvent(line);
+    program.observer.traceEvent(line);
 }
 
-void SeahorsesVisit::play() {
-    beginVisit(program_, Area);
-    load();
-    startVisitState(program_);
-    pointerActive_ = true;
+void SeahorsesVisit::buildBackground() {
+    pointerActive = true;
     bubbleState_ = 0;
     visitorState_ = NoVisitor;
     uint8_t scheme = DemoColourScheme;
-    if (!demo()) randomInRange(program_, scheme, 1, SeahorseSchemeCount);
-    workingPalette_ = tintedPalette(program_.resident.gamePalette, scheme);
-    program_.screenPalette = workingPalette_;
+    if (!demo()) randomInRange(program, scheme, 1, SeahorseSchemeCount);
+    // The visit's colours live in the screenPalette, which the screen's own colours leave free.
+    workingPalette_ = tintedPalette(program.resident.gamePalette, scheme);
+    program.screenPalette = workingPalette_;
     startSeahorses();
-    if (demo()) {
-        resetIdleTimer(program_);
-        program_.presentation.demoWipePending = true;
-    }
-    restoreBackground(program_);
-    presentFrame(program_);
-    setAreaMouseWindow(program_, Area);
-    do {
-        if (program_.nextAction != ActionToMenu) poseSequencingProblem();
-        if (program_.nextAction != ActionToMenu)
-            playFrames(program_, [this] { seahorsesFrame(); }, [] { return false; });
-        finishProblem(program_, Area, program_.visit.problemsAttempted);
-    } while (program_.nextAction == ActionPlaying);
-    program_.machine.answersClosed();
-    freeBlocks();
-    endVisit(program_, Area, workingPalette_);
 }
 
 }  // namespace
 
-void playSeahorses(Program& program) { SeahorsesVisit(program).play(); }
+void playSeahorses(Program& program) {
+    SeahorsesVisit visit(program);
+    runVisit(program, visit);
+}
 
 }  // namespace numora

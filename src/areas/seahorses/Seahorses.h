@@ -2,8 +2,7 @@
 // Area 2, Seahorses: the order of the numerals. Five seahorses drift, each in its own stretch of
 // water, each with a number; problem n asks for the seahorse with n. The right one swims down to
 // the n-th place of the row along the bottom, leaves its number there and swims home while a whale
-// swims in, turns and swims out. The visit itself is playSeahorses (shell/Sections.h); here are the
-// tables and rules it follows, for the tests.
+// swims in, turns and swims out. Here are the visit's entry and the tables and rules it follows.
 
 #include <array>
 #include <cstdint>
@@ -73,5 +72,8 @@ int16_t tripCoordinate(int16_t home, int16_t slot, uint8_t step);
 // The numbers of the five seahorses for a problem that asks for target: five numbers 1..10 drawn
 // apart from it and from each other, then one seahorse, drawn at random, carries the target instead.
 std::array<uint8_t, SeahorseCount> numberSeahorses(Program& program, uint8_t target);
+
+// One visit of Seahorses, on the visit runner.
+void playSeahorses(Program& program);
 
 }  // namespace numora

@@ -52,9 +52,6 @@ public:
     std::unique_ptr<PlatformFile> openFile(std::string_view name) override;
     std::unique_ptr<PlatformFile> createFile(std::string_view name) override;
 
-    void answersOpen(const std::vector<AnswerTarget>&) override {}
-    void answersClosed() override {}
-
     const RgbPalette& dac() const { return dac_; }
     int cursorColumn() const { return cursorColumn_; }
     int cursorRow() const { return cursorRow_; }

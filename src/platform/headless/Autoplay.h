@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/Observer.h"
 #include "platform/headless/Script.h"
 
 namespace numora {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "resources/Memory.h"
+#include "platform/ProgramExit.h"
 
 namespace numora {
 

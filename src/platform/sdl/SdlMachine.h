@@ -23,7 +23,6 @@ public:
     void delayMilliseconds(unsigned ms) override;
     SoundKit& soundKit() override { return audio_.soundKit(); }
     void sceneEntered(std::string_view, int) override {}
-    void traceEvent(std::string_view) override {}
 
 protected:
     uint64_t clockMilliseconds() override;

@@ -9,7 +9,6 @@ namespace numora {
 
 namespace {
 
-constexpr uint8_t LoudestVolume = 15;
 // Gain grows as the volume to this power: even steps of loudness, and the lowest step nearly silent.
 constexpr float VolumeCurvePower = 2.5f;
 // Levels of the three sources at full volume, leaving headroom for all of them at once.
@@ -35,7 +34,7 @@ double polyBlep(double phase, double increment) {
 }  // namespace
 
 float mixerGain(uint8_t volume) {
-    float share = static_cast<float>(std::min(volume, LoudestVolume)) / LoudestVolume;
+    float share = static_cast<float>(std::min(volume, SoundKit::LoudestVolume)) / SoundKit::LoudestVolume;
     return std::pow(share, VolumeCurvePower);
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// Sections of the program still being built. Each leaves an "unbuilt" line in the simulator's log and
+// hands control back the way its finished form ends, so the rest of the program runs around it. A
+// section that gets built moves its entry to its own folder and leaves this file.
+
+namespace numora {
+
+struct Program;
+
+void playPenguins(Program& program);
+void playIceFishing(Program& program);
+void playSandBrushing(Program& program);
+void runSeeMeFirst(Program& program);
+void runPreviews(Program& program);
+
+}  // namespace numora

@@ -1,0 +1,11 @@
+#pragma once
+// How a run of the program ends from deep inside it.
+
+namespace numora {
+
+// Thrown by every routine that ends the program; it unwinds to main, releasing everything on its way.
+struct ProgramExit {
+    int code;
+};
+
+}  // namespace numora
