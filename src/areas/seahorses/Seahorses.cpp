@@ -71,10 +71,6 @@ constexpr uint8_t Area = AreaSeahorses;
 constexpr uint8_t SeaScreen = 2;
 
 // The blocks of QIL12.DAT in the order they are read: bytes read, bytes allocated.
-struct BlockSize {
-    uint16_t read;
-    uint16_t allocated;
-};
 constexpr BlockSize PointerBlock{157, 160};
 constexpr BlockSize SeahorseBlock{8437, 8440};
 constexpr BlockSize BubbleBlock{594, 600};
@@ -143,12 +139,6 @@ struct Seahorse {
         labelY = static_cast<int16_t>(y + LabelDown);
     }
 };
-
-Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
-    Block block = allocateOrStop(program, size.allocated);
-    file.read(block.bytes().first(size.read));
-    return block;
-}
 
 class SeahorsesVisit final : public AreaVisit {
 public:

@@ -31,10 +31,6 @@ namespace {
 constexpr uint8_t Area = AreaWaves;
 
 // The blocks of QIL11.DAT in the order they are read: bytes read, bytes allocated.
-struct BlockSize {
-    uint16_t read;
-    uint16_t allocated;
-};
 constexpr BlockSize SandTileBlock{2566, 2568};
 constexpr BlockSize WaveBlock{2280, 2280};
 constexpr BlockSize PointerBlock{157, 160};
@@ -181,12 +177,6 @@ private:
     std::bitset<CountLimit + 1> usedCounts_;
     std::bitset<PictureCount + 1> usedPictures_;
 };
-
-Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
-    Block block = allocateOrStop(program, size.allocated);
-    file.read(block.bytes().first(size.read));
-    return block;
-}
 
 void WavesVisit::load() {
     CheckedFile file = CheckedFile::openForReading(program, section(Area).dataFile);
