@@ -121,7 +121,6 @@ constexpr int16_t BubbleLeft = 4, BubbleFacingShift = 44, BubbleUp = 6;
 // On its way home a seahorse still shows its number in the row for the first few frames.
 constexpr uint8_t NumberShownOnWayHomeAbove = 20;
 
-
 struct Seahorse {
     int16_t x = 0, y = 0;
     int16_t dx = 0, dy = 0;
