@@ -9,10 +9,12 @@
 #include <string_view>
 
 #include "areas/Unbuilt.h"
+#include "areas/icefishing/IceFishing.h"
 #include "areas/seahorses/Seahorses.h"
 #include "areas/waves/Waves.h"
 #include "program/Actions.h"
 #include "scenes/MenuStep.h"
+#include "seemefirst/SeeMeFirst.h"
 
 namespace numora {
 

@@ -21,13 +21,7 @@ void unbuiltArea(Program& program, std::string_view area) {
 }  // namespace
 
 void playPenguins(Program& program) { unbuiltArea(program, "penguins"); }
-void playIceFishing(Program& program) { unbuiltArea(program, "ice-fishing"); }
 void playSandBrushing(Program& program) { unbuiltArea(program, "sand-brushing"); }
-
-void runSeeMeFirst(Program& program) {
-    reportUnbuilt(program, "see-me-first");
-    program.nextAction = ChoiceSeeMeFirst;
-}
 
 void runPreviews(Program& program) { reportUnbuilt(program, "previews"); }
 

@@ -8,9 +8,7 @@ namespace numora {
 struct Program;
 
 void playPenguins(Program& program);
-void playIceFishing(Program& program);
 void playSandBrushing(Program& program);
-void runSeeMeFirst(Program& program);
 void runPreviews(Program& program);
 
 }  // namespace numora

@@ -56,12 +56,16 @@ ImageBytes sparkleFrame(Program& program, uint16_t offset) {
     return offset < block.size() ? block.subspan(offset) : ImageBytes{};
 }
 
-// drawSprite's work, leaving out every row from firstRowLeftOut down.
-void drawSpriteRows(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored, long firstRowLeftOut) {
+}  // namespace
+
+namespace {
+
+// drawSprite without the runs whose row lies at or below limitY.
+void drawSpriteRunsAbove(long limitY, int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored) {
     if (sprite.empty()) return;
     const long rightmost = sprite[0];
     forEachSpriteRun(sprite, [&](uint8_t column, uint8_t row, ImageBytes pixels) {
-        if (y + row >= firstRowLeftOut) return;
+        if (y + row >= limitY) return;
         long rowStart = 320L * (y + row);
         if (!mirrored) {
             copyToSurface(surface, rowStart + x + column, pixels.data(), static_cast<long>(pixels.size()));
@@ -76,7 +80,11 @@ void drawSpriteRows(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bo
 }  // namespace
 
 void drawSprite(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored) {
-    drawSpriteRows(x, y, sprite, surface, mirrored, std::numeric_limits<long>::max());
+    drawSpriteRunsAbove(std::numeric_limits<long>::max(), x, y, sprite, surface, mirrored);
+}
+
+void drawSpriteAbove(int16_t limitY, int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored) {
+    drawSpriteRunsAbove(limitY, x, y, sprite, surface, mirrored);
 }
 
 void drawSpriteClipped(int16_t x, int16_t y, ImageBytes sprite, Surface surface) {
@@ -105,10 +113,6 @@ void drawClippedRight(int16_t x, int16_t y, ImageBytes sprite, Surface surface) 
         long length = std::min(static_cast<long>(pixels.size()), RightmostColumn - sx + 1);
         copyToSurface(surface, 320L * (y + row) + sx, pixels.data(), length);
     });
-}
-
-void drawClippedBottom(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored) {
-    drawSpriteRows(x, y, sprite, surface, mirrored, ScreenHeight);
 }
 
 void putPicture(int16_t x, int16_t y, ImageBytes picture, Surface surface) {
@@ -157,26 +161,26 @@ void drawVLine(Program& program, int16_t x, int16_t y1, int16_t y2, uint8_t colo
     for (long y = y1; y <= y2; ++y) plotOnDisplay(program, x, y, colour);
 }
 
-void drawLine(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+void drawLine(Surface surface, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
     const int dx = x2 - x1, dy = y2 - y1;
     if (dx == 0 && dy == 0) return;
-    if (dy == 0) {
-        drawHLine(program, std::min(x1, x2), std::max(x1, x2), y1, colour);
-    } else if (dx == 0) {
-        drawVLine(program, x1, std::min(y1, y2), std::max(y1, y2), colour);
-    } else if (std::abs(dx) > std::abs(dy)) {
+    auto plot = [&](long x, long y) { fillOnSurface(surface, 320L * y + x, 1, colour); };
+    if (std::abs(dx) > std::abs(dy)) {
         if (x1 > x2) {
             std::swap(x1, x2);
             std::swap(y1, y2);
         }
         const double slope = static_cast<double>(dy) / dx;
-        for (long x = x1; x <= x2; ++x) plotOnDisplay(program, x, y1 + std::lround(slope * (x - x1)), colour);
+        for (long x = x1; x <= x2; ++x) plot(x, y1 + std::lround(slope * (x - x1)));
     } else {
         // The end points are not swapped: going up, y − y1 is negative and so is the step in x.
         const double slope = static_cast<double>(dx) / dy;
-        for (long y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
-            plotOnDisplay(program, x1 + std::lround(slope * (y - y1)), y, colour);
+        for (long y = std::min(y1, y2); y <= std::max(y1, y2); ++y) plot(x1 + std::lround(slope * (y - y1)), y);
     }
+}
+
+void drawLine(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+    drawLine(displaySurface(program), x1, y1, x2, y2, colour);
 }
 
 void drawBox(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, bool filled) {

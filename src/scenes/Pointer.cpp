@@ -24,13 +24,17 @@ void restoreUnderPointer(Program& program) {
     }
 }
 
-void movePointerIfMoved(Program& program) {
-    if (program.mouse.x == program.drawnPointerX && program.mouse.y == program.drawnPointerY) return;
-    restoreUnderPointer(program);
+void drawPointerAtMouse(Program& program) {
     program.drawnPointerX = program.mouse.x;
     program.drawnPointerY = program.mouse.y;
     drawSprite(program.mouse.x, program.mouse.y, program.resident.menuPointerSprite.bytes(), displaySurface(program),
                false);
+}
+
+void movePointerIfMoved(Program& program) {
+    if (program.mouse.x == program.drawnPointerX && program.mouse.y == program.drawnPointerY) return;
+    restoreUnderPointer(program);
+    drawPointerAtMouse(program);
 }
 
 }  // namespace numora

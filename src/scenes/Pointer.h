@@ -8,6 +8,8 @@ struct Program;
 
 // Puts back the 20 x 19 pixels under the pointer, from the workSurface to the display.
 void restoreUnderPointer(Program& program);
+// Draws the pointer at the mouse and remembers where, whether the mouse moved or not.
+void drawPointerAtMouse(Program& program);
 // Redraws the pointer at the mouse when the mouse has moved since it was drawn.
 void movePointerIfMoved(Program& program);
 

@@ -23,13 +23,16 @@ void copyRect(Surface from, Surface to, int16_t x1, int16_t y1, int16_t x2, int1
     }
 }
 
-void recolourRect(Program& program, uint8_t from, uint8_t to, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    Surface work = workSurface(program);
+void recolourRect(Surface surface, uint8_t from, uint8_t to, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     for (int y = std::max<int>(y1, 0); y <= std::min<int>(y2, ScreenHeight - 1); ++y)
         for (int x = std::max<int>(x1, 0); x <= std::min<int>(x2, ScreenWidth - 1); ++x) {
-            uint8_t& pixel = work[y * ScreenWidth + x];
+            uint8_t& pixel = surface[y * ScreenWidth + x];
             if (pixel == from) pixel = to;
         }
+}
+
+void recolourRect(Program& program, uint8_t from, uint8_t to, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    recolourRect(workSurface(program), from, to, x1, y1, x2, y2);
 }
 
 }  // namespace numora

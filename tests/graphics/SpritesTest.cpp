@@ -38,6 +38,24 @@ TEST(DrawSprite, MirroredRunsCoverTheSameColumnsRightToLeft) {
     }
 }
 
+TEST(DrawSpriteAbove, OnlyRunsWhoseRowLiesAboveTheLimitAreDrawnPlainOrMirrored) {
+    auto sprite = makeSprite(3, 3, {{0, 0, {1}}, {1, 1, {2, 3}}, {3, 2, {4}}, {0, 3, {5}}});
+    struct Case {
+        int16_t limitY;
+        bool mirrored;
+        std::vector<std::vector<int>> columnsByRow;  // rows 40..43
+    };
+    for (const Case& c : std::vector<Case>{{42, false, {{10}, {11, 12}, {}, {}}},
+                                           {42, true, {{13}, {11, 12}, {}, {}}},
+                                           {44, false, {{10}, {11, 12}, {13}, {10}}},
+                                           {40, false, {{}, {}, {}, {}}}}) {
+        GuardedSurface canvas;
+        drawSpriteAbove(c.limitY, 10, 40, sprite, canvas.surface(), c.mirrored);
+        SCOPED_TRACE("limit " + std::to_string(c.limitY) + (c.mirrored ? ", mirrored" : ""));
+        for (int row = 0; row < 4; ++row) EXPECT_EQ(canvas.changedColumns(40 + row), c.columnsByRow[row]) << "row " << row;
+    }
+}
+
 TEST(DrawSpriteClipped, RunsAreCutAtTheLeftAndRightEdges) {
     const std::vector<uint8_t> pixels{1, 2, 3, 4, 5, 6, 7, 8};
     struct Case {
@@ -87,19 +105,6 @@ TEST(DrawClippedRight, NothingRightOfColumn290IsDrawn) {
     }
 }
 
-TEST(DrawClippedBottom, RowsFrom200OnAreLeftOutEvenWhereTheirOffsetFallsInsideTheSurface) {
-    // At x = -1 each row's pixel lands at the end of the row above; row 200's would land on (319, 199).
-    auto sprite = makeSprite(0, 3, {{0, 0, {1}}, {0, 1, {2}}, {0, 2, {3}}, {0, 3, {4}}});
-    for (bool mirrored : {false, true}) {
-        GuardedSurface canvas;
-        drawClippedBottom(-1, 198, sprite, canvas.surface(), mirrored);
-        EXPECT_EQ(canvas.at(319, 197), 1);
-        EXPECT_EQ(canvas.at(319, 198), 2);
-        EXPECT_EQ(canvas.changedPixels(), 2u) << (mirrored ? "mirrored" : "plain");
-        EXPECT_TRUE(canvas.guardsIntact());
-    }
-}
-
 TEST(SpriteRuns, TheListEndsAtTheMarkAZeroLengthRunOrTheBlocksEnd) {
     struct Case {
         const char* what;
@@ -137,17 +142,15 @@ TEST(SpritesOffTheSurface, OnlyThePixelsInsideAreWrittenWhateverThePosition) {
         {319, 199},   {-255, 0},    {100, 204},    {-32768, 199},    {32767, -1},    {204, -1}};
     for (auto [x, y] : positions) {
         SCOPED_TRACE("at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
-        GuardedSurface plain, mirrored, clipped, clippedRight, clippedBottom;
+        GuardedSurface plain, mirrored, clipped, clippedRight;
         drawSprite(x, y, sprite, plain.surface(), false);
         drawSprite(x, y, sprite, mirrored.surface(), true);
         drawSpriteClipped(x, y, sprite, clipped.surface());
         drawClippedRight(x, y, sprite, clippedRight.surface());
-        drawClippedBottom(x, y, sprite, clippedBottom.surface(), true);
         EXPECT_TRUE(plain.guardsIntact());
         EXPECT_TRUE(mirrored.guardsIntact());
         EXPECT_TRUE(clipped.guardsIntact());
         EXPECT_TRUE(clippedRight.guardsIntact());
-        EXPECT_TRUE(clippedBottom.guardsIntact());
     }
 }
 

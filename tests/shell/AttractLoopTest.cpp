@@ -20,17 +20,18 @@ TEST(AttractLoop, LeftAloneItShowsTheTitleAndTheFourCardsAndStartsAgain) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
     writeSettings(dir);
-    SimulationRun run = simulate(dir, "", {"X"}, 60000);
+    SimulationRun run = simulate(dir, "", {"X"}, 75000);
     EXPECT_EQ(run.result.exitStatus, 3);
     auto shown = scenes(run);
     std::vector<std::string> names;
     for (const auto& [at, name] : shown) names.push_back(name);
-    ASSERT_GE(names.size(), 8u);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 8),
-              (std::vector<std::string>{"title", "demo 1", "card 0", "demo 2", "card 1", "card 2", "card 3", "title"}));
+    ASSERT_GE(names.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 9),
+              (std::vector<std::string>{"title", "demo 1", "card 0", "demo 2", "card 1", "card 2", "demo 4", "card 3",
+                                        "title"}));
     // Each wait ends at the seventh change of the seconds field: a little over six seconds; Seahorses
     // waits for the eleventh. Waves first brings its wave in and out, then waits as long.
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         if (names[i] == "demo 1") continue;
         const uint64_t limit = names[i] == "demo 2" ? 10000u : 6000u;
         uint64_t gap = shown[i + 1].first - shown[i].first;

@@ -22,14 +22,16 @@ struct MenuClick {
 };
 
 TEST(MainMenu, ClicksChooseByTheHitAreasInTheirOrder) {
-    // An area asks for the name first (the name is still the mascot's); Esc there keeps it. Waves
-    // and Seahorses then show their instructions, which take the first Esc; the second leaves the area.
+    // An area asks for the name first (the name is still the mascot's); Esc there keeps it. Waves,
+    // Seahorses and Ice Fishing then show their instructions, which take the first Esc; the second
+    // leaves the area.
     const char* answerName = "wait name\n+100 key esc\n";
     const char* leaveWaves = "wait name\n+100 key esc\nwait instructions 1\n+100 key esc\n+100 key esc\n";
     const char* leaveSeahorses = "wait name\n+100 key esc\nwait instructions 2\n+100 key esc\n+100 key esc\n";
-    for (MenuClick c : {MenuClick{104, 74, "unbuilt see-me-first", ""}, MenuClick{5, 75, "unbuilt penguins", answerName},
+    const char* leaveIceFishing = "wait name\n+100 key esc\nwait instructions 4\n+100 key esc\n+100 key esc\n";
+    for (MenuClick c : {MenuClick{104, 74, "scene seemefirst", "+100 key esc\n"}, MenuClick{5, 75, "unbuilt penguins", answerName},
                         MenuClick{110, 7, "scene area 1", leaveWaves},
-                        MenuClick{209, 144, "unbuilt ice-fishing", answerName},
+                        MenuClick{209, 144, "scene area 4", leaveIceFishing},
                         MenuClick{215, 74, "scene area 2", leaveSeahorses},
                         MenuClick{300, 75, "unbuilt sand-brushing", answerName}}) {
         SimulationRun run = runMenu("+100 click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" + c.back +
@@ -51,7 +53,7 @@ TEST(MainMenu, TheExitButtonAndEscEndTheProgram) {
 TEST(MainMenu, AClickBetweenPortraitsDoesNothing) {
     SimulationRun run = runMenu("+100 click 105 74\n+100 click 107 100\n+1000 key esc\n");
     EXPECT_EQ(run.result.exitStatus, 0);
-    EXPECT_FALSE(hasEvent(run, "unbuilt see-me-first"));
+    EXPECT_FALSE(hasEvent(run, "scene seemefirst"));
     EXPECT_FALSE(hasEvent(run, "scene name"));
 }
 

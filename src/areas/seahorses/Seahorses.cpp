@@ -370,7 +370,7 @@ void SeahorsesVisit::drawSeahorses() {
         seahorse.x = std::min(seahorse.x, RightmostX);
         ImageBytes sprite = seahorseSprites_.bytes().subspan(SeahorseFrameOffsets[seahorse.frame - 1]);
         if (seahorse.y < BottomClipFrom) drawSprite(seahorse.x, seahorse.y, sprite, work, seahorse.facing == 1);
-        else drawClippedBottom(seahorse.x, seahorse.y, sprite, work, seahorse.facing == 1);
+        else drawSpriteAbove(ScreenHeight, seahorse.x, seahorse.y, sprite, work, seahorse.facing == 1);
         switch (seahorse.seahorseState) {
         case InPlay:
             if (visitorState_ == NoVisitor)
