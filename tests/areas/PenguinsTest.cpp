@@ -210,7 +210,7 @@ TEST(PenguinsDemo, TheAttractLoopShowsThePenguinsSilentlyUntilItsTimeOut) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
     writeSettings(dir);
-    SimulationRun run = simulate(dir, "", {"X"}, 50000);
+    SimulationRun run = simulate(dir, "", {"X"}, 80000);
     const uint64_t demo = eventsNamed(run.events, "scene demo 3").at(0).at;
     const uint64_t card = eventsNamed(run.events, "scene card 2").at(0).at;
     // The parade, then ten seconds of standing penguins.
