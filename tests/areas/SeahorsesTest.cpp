@@ -112,36 +112,13 @@ std::size_t countBetween(const std::vector<uint64_t>& times, uint64_t from, uint
     return std::count_if(times.begin(), times.end(), [&](uint64_t t) { return t >= from && t < to; });
 }
 
-// Calls onEvent with every event line the machine logged since the last call, once.
-class EventFeed {
-public:
-    void operator()(const HeadlessMachine& machine, const std::function<void(const std::string&)>& onEvent) {
-        for (; seen_ < machine.events().size(); ++seen_) onEvent(machine.events()[seen_]);
-    }
-
-private:
-    std::size_t seen_ = 0;
-};
-
 using Display = std::vector<uint8_t>;
 Display displayOf(HeadlessMachine& machine) { return {machine.graphicsMemory().begin(), machine.graphicsMemory().end()}; }
 
 // A run from the menu into Seahorses and, when the visit is over, Esc in the menu.
 SimulationRun playVisit(const TempDirectory& dir, AutoplayMode mode,
                         const std::function<void(HeadlessMachine&)>& watch = {}) {
-    SimulationOptions options;
-    options.directory = dir.path();
-    options.script = parseScript("wait title\n+100 key a\nwait menu\n+100 click 260 40\nwait name\n+100 text Lu\n"
-                                 "+50 key enter\nwait menu\n+500 key esc\n");
-    options.untilMs = 400000;
-    options.echoConsole = false;
-    options.autoplay = mode;
-    HeadlessMachine machine(options);
-    if (watch) machine.setStepObserver([&] { watch(machine); });
-    SimulationRun run;
-    run.result = runSimulation(machine, {"X"});
-    run.events = machine.events();
-    return run;
+    return playAreaVisit(dir, AreaSeahorses, {.autoplay = mode, .watch = watch});
 }
 
 // The screen's bottom rows with the numbers 1..10 drawn where the row places them.
