@@ -8,4 +8,8 @@ struct ProgramExit {
     int code;
 };
 
+// Thrown by the machine when its window is closed: the program ends as Alt-X ends it, without the
+// steps that need the window.
+struct WindowClosed {};
+
 }  // namespace numora

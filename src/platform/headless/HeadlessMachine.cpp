@@ -7,6 +7,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/ProgramExit.h"
+
 namespace numora {
 
 namespace {
@@ -97,6 +99,7 @@ void HeadlessMachine::apply(const ScriptAction& action) {
         break;
     case ScriptAction::Kind::Move: moveMouseTo(2 * action.x, action.y); break;
     case ScriptAction::Kind::Buttons: setMouseButtons(action.buttons); break;
+    case ScriptAction::Kind::CloseWindow: throw WindowClosed{};
     }
 }
 

@@ -135,7 +135,7 @@ void SdlMachine::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT: throw ProgramExit{0};
+        case SDL_QUIT: throw WindowClosed{};
         case SDL_KEYDOWN: handleKey(event.key); break;
         case SDL_TEXTINPUT: handleText(event.text.text); break;
         case SDL_MOUSEMOTION: moveMouseFromWindow(event.motion.x, event.motion.y); break;
