@@ -6,7 +6,7 @@
 
 #include "platform/sdl/SdlMachine.h"
 #include "app/RunOn.h"
-#include "platform/ProgramExit.h"
+#include <new>
 
 namespace {
 
@@ -39,11 +39,14 @@ int main(int argc, char** argv) {
     }
     try {
         SdlMachine machine(std::filesystem::current_path());
-        return runOn(machine, std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const ProgramExit& exit) {
-        return exit.code;
+        int status = runOn(machine, std::vector<std::string>(argv + 1, argv + argc));
+        if (status != 0) machine.reportStop();
+        return status;
+    } catch (const std::bad_alloc&) {
+        showFatalMessage("numora: out of memory");
+        return 1;
     } catch (const std::exception& error) {
-        std::cerr << "numora: " << error.what() << "\n";
+        showFatalMessage(std::string("numora: ") + error.what());
         return 1;
     }
 }

@@ -225,6 +225,16 @@ void CommonMachine::writeText(std::string_view text, uint8_t colour) {
     echoConsoleText(pcTextToUtf8(text));
 }
 
+std::string CommonMachine::lastConsoleLine() const {
+    int row = cursorColumn_ == 0 ? cursorRow_ - 1 : cursorRow_;
+    if (row < 0) return {};
+    std::string line;
+    for (int column = 0; column < TextColumns; ++column)
+        line.push_back(static_cast<char>(text_[(static_cast<std::size_t>(row) * TextColumns + column) * 2]));
+    line.erase(line.find_last_not_of(std::string_view(" \0", 2)) + 1);
+    return pcTextToUtf8(line);
+}
+
 void CommonMachine::clearScreen() {
     for (std::size_t cell = 0; cell < TextBytes; cell += 2) {
         text_[cell] = ' ';

@@ -57,6 +57,9 @@ public:
     int cursorRow() const { return cursorRow_; }
     bool cursorVisible() const { return cursorVisible_; }
     const std::filesystem::path& directory() const { return directory_; }
+    // The console's last written line as UTF-8, without trailing blanks: where a stopping program
+    // has left its message.
+    std::string lastConsoleLine() const;
 
     // The DOS time of day for a moment given in milliseconds since midnight: the clock advances with
     // the 18.2 Hz system timer, so its hundredths move in steps of 5 or 6.

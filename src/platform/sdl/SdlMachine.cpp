@@ -16,6 +16,8 @@ namespace {
 constexpr int LogicalWidth = 320;
 constexpr int LogicalHeight = 240;  // the 200 rows stretched to the 4:3 shape of a VGA monitor
 
+bool terminalAttached() { return ::isatty(STDERR_FILENO) == 1 || ::isatty(STDOUT_FILENO) == 1; }
+
 uint64_t wallClockMillisecondsSinceMidnight() {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -70,6 +72,13 @@ SdlMachine::~SdlMachine() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
+
+void showFatalMessage(const std::string& message, SDL_Window* window) {
+    std::cerr << message << std::endl;
+    if (!terminalAttached()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brinwick Numora", message.c_str(), window);
+}
+
+void SdlMachine::reportStop() { showFatalMessage(lastConsoleLine(), window_); }
 
 uint64_t SdlMachine::clockMilliseconds() {
     auto elapsed = std::chrono::steady_clock::now() - started_;

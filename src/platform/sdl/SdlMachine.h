@@ -13,6 +13,9 @@
 
 namespace numora {
 
+// A fatal message on standard error and, when no terminal would show it, in a message box.
+void showFatalMessage(const std::string& message, SDL_Window* window = nullptr);
+
 class SdlMachine final : public CommonMachine {
 public:
     // Opens the window and, when it can, the audio device; throws std::runtime_error when there is
@@ -23,6 +26,10 @@ public:
     void delayMilliseconds(unsigned ms) override;
     SoundKit& soundKit() override { return audio_.soundKit(); }
     void sceneEntered(std::string_view, int) override {}
+
+    // The program stopped on an error: its last console line goes to standard error and, when no
+    // terminal is attached to show it, into a message box over the window.
+    void reportStop();
 
 protected:
     uint64_t clockMilliseconds() override;
