@@ -47,7 +47,7 @@ void writeWav(const std::filesystem::path& file, const std::vector<int16_t>& sam
 }  // namespace
 
 HeadlessMachine::HeadlessMachine(SimulationOptions options)
-    : CommonMachine(options.directory), options_(std::move(options)),
+    : CommonMachine(options.directory, options.dataDirectory), options_(std::move(options)),
       soundKit_(options_.card, SampleRate), autoplay_(options_.autoplay, options_.seed) {
     mousePresent_ = options_.mouse;
     std::stable_sort(options_.snaps.begin(), options_.snaps.end(),
