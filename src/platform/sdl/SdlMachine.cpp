@@ -229,6 +229,7 @@ void SdlMachine::handleText(const char* utf8) {
 }
 
 void SdlMachine::pumpEvents() {
+    audio_.keepTime();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -254,6 +255,8 @@ void SdlMachine::pumpEvents() {
             break;
         }
         case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED: audio_.deviceEvent(event.adevice); break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET: repaintWanted_ = true; break;
         default: break;
