@@ -98,7 +98,8 @@ bool isPlainFileName(std::string_view name) {
 
 }  // namespace
 
-CommonMachine::CommonMachine(std::filesystem::path directory) : directory_(std::move(directory)) {
+CommonMachine::CommonMachine(std::filesystem::path directory, std::optional<std::filesystem::path> dataDirectory)
+    : directory_(std::move(directory)), dataDirectory_(std::move(dataDirectory)) {
     clearScreen();
     dac_ = defaultDac();
 }
@@ -225,6 +226,16 @@ void CommonMachine::writeText(std::string_view text, uint8_t colour) {
     echoConsoleText(pcTextToUtf8(text));
 }
 
+std::string CommonMachine::lastConsoleLine() const {
+    int row = cursorColumn_ == 0 ? cursorRow_ - 1 : cursorRow_;
+    if (row < 0) return {};
+    std::string line;
+    for (int column = 0; column < TextColumns; ++column)
+        line.push_back(static_cast<char>(text_[(static_cast<std::size_t>(row) * TextColumns + column) * 2]));
+    line.erase(line.find_last_not_of(std::string_view(" \0", 2)) + 1);
+    return pcTextToUtf8(line);
+}
+
 void CommonMachine::clearScreen() {
     for (std::size_t cell = 0; cell < TextBytes; cell += 2) {
         text_[cell] = ' ';
@@ -300,9 +311,16 @@ std::filesystem::path CommonMachine::pathOf(std::string_view name) const {
     return directory_ / std::filesystem::path(std::string(name));
 }
 
+std::filesystem::path CommonMachine::readPathOf(std::string_view name) const {
+    std::filesystem::path own = pathOf(name);
+    std::error_code error;
+    if (!dataDirectory_ || std::filesystem::exists(std::filesystem::symlink_status(own, error))) return own;
+    return *dataDirectory_ / std::filesystem::path(std::string(name));
+}
+
 bool CommonMachine::fileOpenable(std::string_view name) {
     if (!isPlainFileName(name)) return false;
-    int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(readPathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
     bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
@@ -313,12 +331,12 @@ bool CommonMachine::fileOpenable(std::string_view name) {
 bool CommonMachine::nameTaken(std::string_view name) {
     if (!isPlainFileName(name)) return false;
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(pathOf(name), error));
+    return std::filesystem::exists(std::filesystem::symlink_status(readPathOf(name), error));
 }
 
 std::unique_ptr<PlatformFile> CommonMachine::openFile(std::string_view name) {
     if (!isPlainFileName(name)) return nullptr;
-    int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(readPathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
