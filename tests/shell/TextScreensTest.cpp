@@ -86,7 +86,9 @@ TEST(TextScreens, TheSwitchesPMAndXLeaveBothScreensOut) {
         EXPECT_EQ(eventTime(outcome, "scene title-text"), -1);
         EXPECT_EQ(eventTime(outcome, "scene closing-text"), -1);
         EXPECT_EQ(eventTime(outcome, "scene opening"), -1);
-        if (arguments.front() != "M" && arguments.front() != "m") EXPECT_EQ(outcome.textAtEnd, blankScreen);
+        if (arguments.front() != "M" && arguments.front() != "m") {
+            EXPECT_EQ(outcome.textAtEnd, blankScreen);
+        }
     }
 }
 
