@@ -21,4 +21,6 @@ for corpus in "${corpora[@]}"; do
   [ -d "$corpus" ] && while IFS= read -r -d '' file; do inputs+=("$file"); done < <(find "$corpus" -type f -print0)
 done
 echo "$fuzzer: ${#inputs[@]} inputs under valgrind"
-printf '%s\0' "${inputs[@]}" | xargs -0 -n 500 valgrind -q --error-exitcode=1 "$binary"
+# Wide red zones, so that a read far past a block (an instrument number of 255 in a table of 128)
+# lands in one instead of in the next block.
+printf '%s\0' "${inputs[@]}" | xargs -0 -n 500 valgrind -q --redzone-size=4096 --error-exitcode=1 "$binary"
