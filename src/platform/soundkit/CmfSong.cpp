@@ -38,7 +38,8 @@ private:
 // player then starts again at the first delay). The music is safe when every byte the player takes
 // lies inside the block, every data byte is below 0x80, every instrument is in the song's table and
 // every channel has one before its first note; and some time passes in a round, or the player would
-// read events for ever.
+// read events for ever. A note-off is refused: the player takes its data bytes for the next delay and
+// an event, and so reads the rest of the song out of step.
 class MusicCheck {
 public:
     MusicCheck(std::span<const uint8_t> music, std::size_t instruments)
@@ -54,7 +55,8 @@ public:
             else if (status == 0) return false;  // running status before any status
             const unsigned channel = status & 0x0F;
             switch (status >> 4) {
-            case 0x8: case 0xA: case 0xB: case 0xE:
+            case 0x8: return false;  // AdPlug 2.3 reads a note-off without its two data bytes
+            case 0xA: case 0xB: case 0xE:
                 if (!data(2)) return false;
                 break;
             case 0x9:

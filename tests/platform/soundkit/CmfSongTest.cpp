@@ -48,6 +48,8 @@ TEST(CmfSongCheck, AcceptsOnlyMusicThePlayerReadsInsideTheBlockAndItsInstruments
         {"an event cut off by the block's end", {0x00, 0xC0, 0x00, 0x30, 0x90, 60}, false},
         {"a system exclusive message without its end", {0x00, 0xC0, 0x00, 0x10, 0xF0, 1, 2, 3}, false},
         {"an end mark without its type", {0x00, 0xC0, 0x00, 0x30, 0xFF}, false},
+        {"a note-off, whose data bytes the player reads as a delay and an event",
+         {0x00, 0xC0, 0x00, 0x00, 0x90, 60, 127, 0x30, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00}, false},
         {"running status before any status", {0x00, 60, 127, 0x30, 0xFF, 0x2F, 0x00}, false},
         {"no time before the end mark", {0x00, 0xC0, 0x00, 0x00, 0xFF, 0x2F, 0x00}, false},
     };
