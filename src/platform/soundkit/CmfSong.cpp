@@ -38,8 +38,9 @@ private:
 // player then starts again at the first delay). The music is safe when every byte the player takes
 // lies inside the block, every data byte is below 0x80, every instrument is in the song's table and
 // every channel has one before its first note; and some time passes in a round, or the player would
-// read events for ever. A note-off is refused: the player takes its data bytes for the next delay and
-// an event, and so reads the rest of the song out of step.
+// read events for ever. Note-offs and the system messages other than meta events are refused: the
+// player reads them in ways of its own (a note-off's data bytes become a delay and an event, a song
+// select at the block's end hangs it).
 class MusicCheck {
 public:
     MusicCheck(std::span<const uint8_t> music, std::size_t instruments)
@@ -55,7 +56,7 @@ public:
             else if (status == 0) return false;  // running status before any status
             const unsigned channel = status & 0x0F;
             switch (status >> 4) {
-            case 0x8: return false;  // AdPlug 2.3 reads a note-off without its two data bytes
+            case 0x8: return false;
             case 0xA: case 0xB: case 0xE:
                 if (!data(2)) return false;
                 break;
@@ -71,26 +72,12 @@ public:
             case 0xD:
                 if (!data(1)) return false;
                 break;
-            default:
-                switch (status) {
-                case 0xF0:
-                    if (!systemExclusive()) return false;
-                    break;
-                case 0xF1: case 0xF3:
-                    if (!data(1)) return false;
-                    break;
-                case 0xF2:
-                    if (!data(2)) return false;
-                    break;
-                case 0xFC: return ticks_ > 0;  // stop
-                case 0xFF: {
-                    const uint8_t* meta = data(1);
-                    if (!meta) return false;
-                    if (*meta == EndOfTrack) return ticks_ > 0;
-                    break;
-                }
-                default: break;  // no data bytes
-                }
+            default: {
+                if (status != MetaEvent) return false;
+                const uint8_t* type = data(1);
+                if (!type) return false;
+                if (*type == EndOfTrack) return ticks_ > 0;
+            }
             }
             if (at_ == music_.size()) return ticks_ > 0;
             if (!delay()) return false;
@@ -98,6 +85,7 @@ public:
     }
 
 private:
+    static constexpr uint8_t MetaEvent = 0xFF;
     static constexpr uint8_t EndOfTrack = 0x2F;
 
     // A variable-length number of at most four bytes.
@@ -120,12 +108,6 @@ private:
             if (first[i] & 0x80) return nullptr;
         at_ += count;
         return first;
-    }
-    // Bytes up to and including the first with its top bit set.
-    bool systemExclusive() {
-        while (at_ < music_.size())
-            if (music_[at_++] & 0x80) return true;
-        return false;
     }
 
     std::span<const uint8_t> music_;

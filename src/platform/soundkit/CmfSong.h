@@ -39,8 +39,9 @@ private:
 
 // True when the block is a CMF file that AdPlug's CMF player reads without leaving the block or its
 // instrument table: the header's offsets and counts inside the block, every event complete with data
-// bytes below 0x80, no note-off (which the player reads out of step), every instrument number within
-// the song's table and set before the channel's first note, and time in the music.
+// bytes below 0x80, no note-off and no system message but meta events (the player reads those in
+// ways of its own), every instrument number within the song's table and set before the channel's
+// first note, and time in the music.
 bool isPlayableCmf(std::span<const uint8_t> cmf);
 
 }  // namespace numora
