@@ -1,5 +1,6 @@
-// Figures of the sound kit: the OPL emulators AdPlug offers (CPU and likeness to Nuked OPL3), the CPU
-// share of mixing a minute of song and clips, and the delay from starting a clip to its first sample.
+// Figures of the sound kit: the loudness of the songs, effects and words as the mixer plays them, the
+// OPL emulators AdPlug offers (CPU and likeness to Nuked OPL3), the CPU share of mixing a minute of song
+// and clips, and the delay from starting a clip to its first sample.
 #include <adplug/cmf.h>
 #include <adplug/emuopl.h>
 #include <adplug/fprovide.h>
@@ -23,6 +24,7 @@
 #include <thread>
 
 #include "SoundTestBlocks.h"
+#include "audio/AudioLayout.h"
 #include "platform/soundkit/MixingSoundKit.h"
 #include "platform/soundkit/VocDecoder.h"
 
@@ -244,6 +246,126 @@ void measureClipDelay(const std::vector<uint8_t>& clip) {
                 DeviceFrames, mean, delays[delays.size() / 2], delays.back(), slowestStart);
 }
 
+struct Level {
+    double rmsDb = -200.0;
+    double peakDb = -200.0;
+};
+
+double decibels(double share) { return share > 0 ? 20.0 * std::log10(share) : -200.0; }
+
+// RMS over the 50 ms windows that sound (above -50 dBFS), so a short word is not averaged with silence;
+// peak over everything.
+Level levelOf(const std::vector<int16_t>& stereo) {
+    constexpr std::size_t Window = Rate / 20;
+    double power = 0.0, peak = 0.0;
+    std::size_t windows = 0;
+    for (std::size_t start = 0; start + 2 * Window <= stereo.size(); start += 2 * Window) {
+        double sum = 0.0;
+        for (std::size_t i = start; i < start + 2 * Window; ++i) {
+            double v = stereo[i] / 32768.0;
+            sum += v * v;
+            peak = std::max(peak, std::abs(v));
+        }
+        if (sum / (2 * Window) > 1e-5) {
+            power += sum / (2 * Window);
+            ++windows;
+        }
+    }
+    return {windows ? decibels(std::sqrt(power / windows)) : -200.0, decibels(peak)};
+}
+
+std::vector<int16_t> mixSeconds(MixingSoundKit& kit, double seconds) {
+    std::vector<int16_t> stereo(2 * static_cast<std::size_t>(seconds * Rate));
+    kit.mix(stereo);
+    return stereo;
+}
+
+Level songLevel(const std::vector<uint8_t>& song, uint8_t volume) {
+    MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate);
+    kit.setSongRepeat(true);
+    kit.setFmVolume(volume, volume);
+    kit.startSong(song);
+    mixSeconds(kit, 0.5);
+    return levelOf(mixSeconds(kit, 30.0));
+}
+
+Level clipLevel(const std::vector<uint8_t>& clip, uint8_t volume) {
+    MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate);
+    kit.setVoiceVolume(volume, volume);
+    kit.startClip(clip);
+    return levelOf(mixSeconds(kit, static_cast<double>(clip.size()) / 4000.0 + 0.5));
+}
+
+void printRange(const char* what, const std::vector<Level>& levels) {
+    auto rms = [](const Level& a, const Level& b) { return a.rmsDb < b.rmsDb; };
+    auto peak = [](const Level& a, const Level& b) { return a.peakDb < b.peakDb; };
+    std::printf("  %-34s RMS %6.1f to %6.1f dBFS, peaks %6.1f to %6.1f dBFS\n", what,
+                std::min_element(levels.begin(), levels.end(), rms)->rmsDb,
+                std::max_element(levels.begin(), levels.end(), rms)->rmsDb,
+                std::min_element(levels.begin(), levels.end(), peak)->peakDb,
+                std::max_element(levels.begin(), levels.end(), peak)->peakDb);
+}
+
+// The default volumes (8; a word plays 5 steps louder), and the loudest moment at volume 15: every
+// song with its loudest clip and a PC-speaker tone over it, started at several moments.
+void measureLoudness(const std::string& dataDirectory) {
+    using namespace numora::assets;
+    std::vector<std::vector<uint8_t>> songs, clips, words;
+    for (std::size_t i = 0; i < songBlockSizes.size(); ++i)
+        songs.push_back(readBlock(dataDirectory + "/QIL1M.DAT", blockOffset(songBlockSizes, i), songBlockSizes[i]));
+    for (std::size_t i = 0; i < clipBlockSizes.size(); ++i)
+        clips.push_back(readBlock(dataDirectory + "/QIL1V.DAT", blockOffset(clipBlockSizes, i), clipBlockSizes[i]));
+    for (std::size_t i = 0; i < wordBlockSizes.size(); ++i)
+        words.push_back(readBlock(dataDirectory + "/QIL1W.DAT", blockOffset(wordBlockSizes, i), wordBlockSizes[i]));
+    if (songs.front().empty() || clips.front().empty() || words.front().empty()) {
+        std::printf("(no data files in %s: no loudness figures)\n", dataDirectory.c_str());
+        return;
+    }
+    std::printf("Loudness as mixed (target: everything around -20 dBFS RMS at volume 8, no clipping at 15):\n");
+    std::vector<Level> songLevels, clipLevels, wordLevels;
+    for (const auto& song : songs) songLevels.push_back(songLevel(song, 8));
+    for (const auto& clip : clips)
+        if (clip.size() > 1000) clipLevels.push_back(clipLevel(clip, 8));
+    for (const auto& word : words) wordLevels.push_back(clipLevel(word, 13));
+    printRange("songs at volume 8", songLevels);
+    printRange("effects and voice clips at 8", clipLevels);
+    printRange("spoken words at 8 (played at 13)", wordLevels);
+    auto printEach = [](const char* what, const std::vector<Level>& levels) {
+        std::printf("  %-34s", what);
+        for (const Level& level : levels) std::printf(" %.0f", level.rmsDb);
+        std::printf("\n");
+    };
+    printEach("RMS of each song", songLevels);
+    printEach("of each clip (but the tick, 9)", clipLevels);
+    printEach("of each word", wordLevels);
+
+    std::size_t loudestClip = 0;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        if (clips[i].size() > 1000 && clipLevel(clips[i], 15).peakDb > clipLevel(clips[loudestClip], 15).peakDb)
+            loudestClip = i;
+    double worstPeak = 0.0;
+    std::size_t clipped = 0;
+    for (const auto& song : songs) {
+        for (double startAt : {0.3, 1.1, 2.9, 4.7}) {
+            MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate);
+            kit.setSongRepeat(true);
+            kit.setFmVolume(15, 15);
+            kit.setVoiceVolume(15, 15);
+            kit.startSong(song);
+            mixSeconds(kit, startAt);
+            kit.startClip(clips[loudestClip]);
+            kit.speakerOn(800);
+            std::vector<int16_t> mixed = mixSeconds(kit, static_cast<double>(clips[loudestClip].size()) / 4000.0);
+            for (int16_t v : mixed) {
+                worstPeak = std::max(worstPeak, std::abs(v) / 32768.0);
+                if (v == 32767 || v == -32767) ++clipped;
+            }
+        }
+    }
+    std::printf("  every song at 15 with the loudest clip (%zu) and a tone: peak %.1f dBFS, %zu samples clipped\n",
+                loudestClip + 1, decibels(worstPeak), clipped);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,6 +378,7 @@ int main(int argc, char** argv) {
     }
     if (clip.empty() || decodeVoc(clip, Rate).frames() == 0)
         clip = VocBuilder().sound(165, std::vector<uint8_t>(32000, 200)).bytes();
+    measureLoudness(dataDirectory);
     compareEmulators(song);
     measureMixing(song, clip);
     measureClipDelay(clip);

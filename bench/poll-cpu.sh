@@ -2,7 +2,7 @@
 # CPU used by `numora` in a window on Xvfb while it waits in a poll loop (the title text screen) for
 # 20 s of wall time, as user + system time over wall time; next to a build whose polls spin.
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/common.bash"
 command -v Xvfb > /dev/null || { echo "   Xvfb is not installed (apt-get install xvfb)"; exit 0; }
 [ -x "$build/numora" ] || { echo "   build first: ./play or ./test"; exit 1; }
 

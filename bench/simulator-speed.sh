@@ -2,7 +2,7 @@
 # Wall time for the simulator to run 10 minutes of virtual time of a poll loop (the title text
 # screen waiting for a key). Target: under 1 s.
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/common.bash"
 [ -x "$build/numora-sim" ] || { echo "   build first: ./play or ./test"; exit 1; }
 data=$(bench_data_dir)
 trap 'rm -rf "$data"' EXIT

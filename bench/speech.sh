@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Intelligibility of the spoken number words: each of the 14 words, resampled to 16 kHz, is given to
 # pocketsphinx (US English model) with a grammar of just those words. Prints how many it recognises
-# in the shipped 8-bit clips next to the same words straight from espeak-ng at full quality.
+# in the shipped 8-bit clips next to the same words straight from the speech engine at full quality,
+# and each shipped clip's offset and the share of its energy below 30 Hz.
 #   bench/speech.sh [BUILD_DIR]     (default: build; the build must hold numora-audio-preview)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${1:-build}"
 
 missing=()
-for package in pocketsphinx pocketsphinx-en-us sox espeak-ng; do
+for package in pocketsphinx pocketsphinx-en-us sox espeak-ng flite; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -25,9 +26,34 @@ trap 'rm -rf "$work"' EXIT
 "$preview" assets "$work/built" 0
 
 words_file=assets/audio/words.txt
+engine=$(awk '$1 == "engine" {print $2}' "$words_file")
 voice=$(awk '$1 == "voice" {print $2}' "$words_file")
 speed=$(awk '$1 == "speed" {print $2}' "$words_file")
 pitch=$(awk '$1 == "pitch" {print $2}' "$words_file")
+speak_full() {  # word, file: the word as the engine says it, before any fitting
+  if [ "${engine:-espeak-ng}" = flite ]; then
+    flite -voice "$voice" --setf duration_stretch="$(echo "175 / $speed" | bc -l)" -t "$1" -o "$2"
+  else
+    espeak-ng -v "$voice" -s "$speed" -p "${pitch:-50}" -w "$2" "$1"
+  fi
+}
+# The mean of the clip's samples around their middle, and its energy below 30 Hz as a share of all.
+offset_and_rumble() {
+  python3 - "$1" <<'PY'
+import cmath, math, sys, wave
+w = wave.open(sys.argv[1])
+rate, n = w.getframerate(), w.getnframes()
+raw = w.readframes(n)
+x = [b - 128 for b in raw] if w.getsampwidth() == 1 else [int.from_bytes(raw[i:i+2], "little", signed=True) / 256 for i in range(0, len(raw), 2)]
+mean = sum(x) / len(x)
+total = sum(v * v for v in x) or 1
+low = 0.0
+for k in range(0, int(30 * len(x) / rate) + 1):
+    s = sum(v * cmath.exp(-2j * math.pi * k * i / len(x)) for i, v in enumerate(x))
+    low += abs(s) ** 2 * (1 if k == 0 else 2) / len(x)
+print(f"{mean:+.2f} {100 * low / total:.2f}%")
+PY
+}
 mapfile -t words < <(sed 's/#.*//' "$words_file" | awk '$1 ~ /^[0-9]+$/ {$1 = ""; sub(/^ /, ""); print}')
 
 model=/usr/share/pocketsphinx/model/en-us
@@ -46,15 +72,16 @@ recognise() {
 
 shipped_score=0
 full_score=0
-printf '   %-8s %-10s %-10s %s\n' word shipped full "shipped rate"
+printf '   %-8s %-10s %-10s %-12s %-7s %s\n' word shipped full "shipped rate" offset "below 30 Hz"
 for i in "${!words[@]}"; do
   word="${words[$i]}"
   clip=$(printf '%s/built/word%02d.wav' "$work" $((i + 1)))
-  espeak-ng -v "$voice" -s "$speed" -p "$pitch" -w "$work/full.wav" "$word"
+  speak_full "$word" "$work/full.wav"
   shipped=$(recognise "$clip")
   full=$(recognise "$work/full.wav")
   [ "$shipped" = "$word" ] && shipped_score=$((shipped_score + 1))
   [ "$full" = "$word" ] && full_score=$((full_score + 1))
-  printf '   %-8s %-10s %-10s %s Hz\n' "$word" "${shipped:--}" "${full:--}" "$(soxi -r "$clip")"
+  read -r offset rumble < <(offset_and_rumble "$clip")
+  printf '   %-8s %-10s %-10s %-12s %-7s %s\n' "$word" "${shipped:--}" "${full:--}" "$(soxi -r "$clip") Hz" "$offset" "$rumble"
 done
-echo "spoken words recognised: shipped clips $shipped_score of ${#words[@]}, full-quality espeak-ng $full_score of ${#words[@]}"
+echo "spoken words recognised: shipped clips $shipped_score of ${#words[@]}, full-quality ${engine:-espeak-ng} $full_score of ${#words[@]}"

@@ -60,6 +60,7 @@ SimulationRun simulate(const TempDirectory& directory, const std::string& script
     run.textAtEnd.assign(machine.textMemory().begin(), machine.textMemory().end());
     run.cursorColumn = machine.cursorColumn();
     run.cursorRow = machine.cursorRow();
+    run.cursorVisible = machine.cursorVisible();
     return run;
 }
 

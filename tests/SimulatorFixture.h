@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/Simulation.h"
-#include "shell/Program.h"
+#include "app/Simulator.h"
+#include "program/Program.h"
 
 namespace numora::testing {
 
@@ -39,6 +39,7 @@ struct SimulationRun {
     std::vector<uint8_t> textAtEnd;  // the 80x25 text cells when the run ended
     int cursorColumn = 0;
     int cursorRow = 0;
+    bool cursorVisible = false;
 };
 
 // A script's ending: a key on the attract loop's title, then Esc in the main menu, which ends the run.
@@ -52,7 +53,7 @@ SimulationRun simulate(const TempDirectory& directory, const std::string& script
 // A program on a simulated machine, for testing routines one by one.
 struct Bench {
     explicit Bench(SimulationOptions options = {}, std::vector<std::string> arguments = {})
-        : machine((options.echoConsole = false, options)), program(machine, std::move(arguments)) {}
+        : machine((options.echoConsole = false, options)), program(machine, std::move(arguments), machine) {}
     HeadlessMachine machine;
     Program program;
 };

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "platform/sdl/SdlMachine.h"
-#include "shell/Program.h"
-#include "shell/RunProgram.h"
+#include "app/RunOn.h"
+#include "platform/ProgramExit.h"
 
 namespace {
 
@@ -39,12 +39,7 @@ int main(int argc, char** argv) {
     }
     try {
         SdlMachine machine(std::filesystem::current_path());
-        Program program(machine, std::vector<std::string>(argv + 1, argv + argc));
-        try {
-            runProgram(program);
-        } catch (const ProgramExit& exit) {
-            return exit.code;
-        }
+        return runOn(machine, std::vector<std::string>(argv + 1, argv + argc));
     } catch (const ProgramExit& exit) {
         return exit.code;
     } catch (const std::exception& error) {

@@ -2,7 +2,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "platform/headless/Simulation.h"
+#include "app/Simulator.h"
 
 int main(int argc, char** argv) {
     using namespace numora;

@@ -1,74 +1,118 @@
 #include "areas/Visit.h"
 
-#include "graphics/Pictures.h"
+#include "areas/Sections.h"
+#include "graphics/Display.h"
 #include "graphics/Text.h"
 #include "input/Clock.h"
+#include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "input/PlayKeys.h"
-#include "shell/Program.h"
+#include "input/Waits.h"
+#include "program/Program.h"
+#include "sound/Effects.h"
 #include "sound/Sound.h"
 
 namespace numora {
 
 namespace {
 constexpr uint8_t InstructionsIdleLimit = 10;
-constexpr uint8_t CoinEffect = 1;
 constexpr uint16_t SparkleFrames = 13;
-}  // namespace
 
-const AreaSpec& areaSpec(uint8_t area) { return Areas.at(area - 1); }
+bool inDemo(const Program& program) { return program.presentation.demoMode; }
 
-void beginVisit(Program& program, uint8_t area) {
-    program.machine.sceneEntered(program.presentation.demoMode ? "demo" : "area", area);
-    if (!program.presentation.demoMode) blackPalette(program);
-}
-
-void startVisitState(Program& program) {
-    program.nextAction = ActionPlaying;
-    program.visit = VisitState{};
-    program.sparkle.countdown = 0;
-}
-
-void revealVisit(Program& program, uint8_t area, const Palette& palette) {
-    if (!program.presentation.demoMode) {
+// The first background stands in the backgroundPicture: show it and fade in to the area's colours
+// (in the attract loop the colours are set at once and the first presentation wipes in).
+void revealVisit(Program& program, const AreaVisit& visit) {
+    if (inDemo(program)) {
+        setPalette(program, visit.palette());
+    } else if (!visit.fadesInLater()) {
         putPicture(0, 0, program.backgroundPicture.bytes(), displaySurface(program));
-        fadeIn(program, palette, FadeSteps, FadeDelayMs);
-    } else {
-        setPalette(program, palette);
+        fadeIn(program, visit.palette(), FadeSteps, FadeDelayMs);
+    }
+    if (inDemo(program)) {
         resetIdleTimer(program);
         program.presentation.demoWipePending = true;
     }
 }
 
+}  // namespace
+
 void setAreaMouseWindow(Program& program, uint8_t area) {
-    const AreaSpec& spec = areaSpec(area);
-    setMouseWindow(program, spec.mouseX1, spec.mouseY1, spec.mouseX2, spec.mouseY2);
+    const MouseWindow& window = section(area).mouseWindow;
+    setMouseWindow(program, window.x1, window.y1, window.x2, window.y2);
 }
 
-void playFrames(Program& program, const std::function<void()>& frame, const std::function<bool()>& finished) {
-    while (program.nextAction == ActionPlaying && !finished()) {
-        frame();
-        pollPlayKeys(program);
-    }
+uint8_t AreaVisit::problemsPosed() const { return program.visit.problemsAttempted; }
+
+const Palette& AreaVisit::palette() const { return program.resident.gamePalette; }
+
+void AreaVisit::restoreFrame() { restoreBackground(program); }
+
+void AreaVisit::presentArea() { presentFrame(program); }
+
+void AreaVisit::frame() {
+    auto tick = [&] { return frameTick() == FrameTick::Every50ms ? tick50ms(program) : tick100ms(program); };
+    uint8_t now = tick();
+    while (now == lastTick_) now = tick();
+    lastTick_ = now;
+    restoreFrame();
+    pollMouseClick(program);
+    afterFirstPoll();
+    if (takeFrameClick(program, palette(), pointerActive)) answerClick();
+    program.mouse.clicked = false;
+    if (program.sparkle.countdown > 0) sparkleStep(program);
+    drawMoving();
+    if (pointerActive) drawSprite(program.mouse.x, program.mouse.y, pointerImage(), workSurface(program), false);
+    presentArea();
+    pollMouseClick(program);
 }
 
-void finishProblem(Program& program, uint8_t area, uint8_t problemsPosed) {
-    if (program.nextAction != ActionPlaying && program.nextAction != ActionProblemDone) return;
-    program.nextAction = problemsPosed >= areaSpec(area).problemsPerVisit ? ActionVisitComplete : ActionPlaying;
-}
-
-void endVisit(Program& program, uint8_t area, const Palette& palette) {
-    if (program.presentation.demoMode) return;
-    fadeOut(program, palette, FadeSteps, FadeDelayMs);
+void runVisit(Program& program, AreaVisit& visit) {
+    const uint8_t area = visit.area;
+    program.machine.sceneEntered(inDemo(program) ? "demo" : "area", area);
+    if (!inDemo(program)) blackPalette(program);
+    visit.load();
+    program.nextAction = ActionPlaying;
+    program.visit = VisitState{};
+    program.sparkle.countdown = 0;
+    visit.buildBackground();
+    revealVisit(program, visit);
+    setAreaMouseWindow(program, area);
+    do {
+        if (program.nextAction != ActionToMenu) {
+            program.visit.firstAttempt = true;
+            program.mouse.clicked = false;
+            ++program.visit.problemsAttempted;
+            visit.poseProblem();
+        }
+        while (program.nextAction == ActionPlaying && !visit.problemSolved()) {
+            visit.frame();
+            pollPlayKeys(program);
+        }
+        if (visit.problemSolved() || program.nextAction == ActionProblemDone)
+            finishProblem(program, area, visit.problemsPosed());
+    } while (program.nextAction == ActionPlaying);
+    program.observer.answersClosed();
+    visit.leave();
+    visit.freeBlocks();
+    if (inDemo(program)) return;
+    fadeOut(program, visit.palette(), FadeSteps, FadeDelayMs);
     recordVisit(program, area);
 }
 
+void finishProblem(Program& program, uint8_t area, uint8_t problemsPosed) {
+    uint8_t& action = program.nextAction;
+    if (action == ActionQuit) return;
+    if (problemsPosed >= section(area).problemsPerVisit) action = ActionVisitComplete;
+    else if (action == ActionProblemDone) action = ActionPlaying;
+}
+
 bool takeFrameClick(Program& program, const Palette& palette, bool pointerActive) {
-    if (!program.presentation.demoMode) return program.mouse.clicked && pointerActive;
+    if (!inDemo(program)) return program.mouse.clicked && pointerActive;
     pollIdleTimer(program);
     if (program.idle.expired) {
         program.nextAction = ActionToMenu;
-    } else if (program.mouse.clicked || program.machine.keyWaiting()) {
+    } else if (program.mouse.clicked || keyWaiting(program)) {
         program.nextAction = ActionToMenu;
         program.idle.expired = false;
         fadeOut(program, palette, FadeSteps, FadeDelayMs);
@@ -77,15 +121,15 @@ bool takeFrameClick(Program& program, const Palette& palette, bool pointerActive
 }
 
 void showInstructions(Program& program, uint8_t area) {
-    if (program.progress.instructionsShown[area] || program.presentation.demoMode) return;
+    if (program.progress.instructionsShown[area] || inDemo(program)) return;
     program.progress.instructionsShown[area] = true;
-    const AreaSpec& spec = areaSpec(area);
-    int16_t top = spec.instructionsTop;
+    const Section& row = section(area);
+    int16_t top = row.instructionsTop;
     Surface display = displaySurface(program);
     drawBox(program, 0, top, 319, top + 66, 73, true);
     drawBox(program, 0, top, 319, top + 66, 75, false);
-    drawText(program, 160, top + 2, spec.firstInstruction, display, true);
-    drawText(program, 160, top + 26, spec.secondInstruction, display, true);
+    drawText(program, 160, top + 2, row.firstInstruction, display, true);
+    drawText(program, 160, top + 26, row.secondInstruction, display, true);
     drawBox(program, 1, top + 49, 318, top + 59, 72, true);
     drawSmallText(program, 160, top + 50, "Hit the [Esc] key to stop playing!", display, true);
     program.machine.sceneEntered("instructions", area);
@@ -96,7 +140,7 @@ void showInstructions(Program& program, uint8_t area) {
 void awardCoin(Program& program) {
     ++program.visit.visitCoins;
     program.sparkle.countdown = SparkleFrames;
-    playEffect(program, CoinEffect);
+    playEffect(program, EffectCoin);
     program.sparkle.x = static_cast<int16_t>(14 * program.visit.visitCoins - 9);
     program.sparkle.y = 1;
 }

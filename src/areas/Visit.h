@@ -1,66 +1,91 @@
 #pragma once
-// What the five learning areas share: their table, the state of a visit, the steps every visit takes
-// in the same order, the frame's input rule (the demo rule included), the first-visit instructions,
-// the coin along the top edge and the bookkeeping at the end of a visit.
+// The visit runner. Every learning area lives the same life, which runVisit owns: the screen goes
+// black, the area loads its blocks, the visit's counters start from nothing, the first background
+// fades in (or wipes in, in the attract loop), problems are posed and their frames run with the play
+// keys after each until the visit is complete or left, then the blocks go, the screen fades out and
+// the visit is recorded. An area supplies its own part as the hooks of an AreaVisit, and its constants
+// as its row of the sections table.
 
-#include <array>
 #include <cstdint>
-#include <functional>
-#include <string_view>
 
-#include "graphics/Display.h"
+#include "graphics/Pictures.h"
+#include "program/MemoryPool.h"
+#include "program/ScreenState.h"
 
 namespace numora {
 
 struct Program;
 
-struct AreaSpec {
-    std::string_view name;
-    std::string_view dataFile;
-    std::string_view firstInstruction;
-    std::string_view secondInstruction;
-    int16_t instructionsTop;
-    int16_t mouseX1, mouseY1, mouseX2, mouseY2;
-    uint8_t problemsPerVisit;
+class AreaVisit {
+public:
+    AreaVisit(Program& program, uint8_t area) : program(program), area(area) {}
+    virtual ~AreaVisit() = default;
+
+    // Allocates and reads the area's blocks, the backgroundPicture and the workSurface among them,
+    // in the area's own order.
+    virtual void load() = 0;
+    // The first background, with the per-visit sets that keep problems from repeating started empty.
+    virtual void buildBackground() = 0;
+    // True for an area whose first screen stands only later, which then fades in by itself.
+    virtual bool fadesInLater() const { return false; }
+    // Generates one problem and draws it; the runner has already set firstAttempt, cleared the click
+    // and counted the problem. The area shows its instructions here when its first screen stands.
+    virtual void poseProblem() = 0;
+    // One frame while the child chooses; the play keys are read after each. By default the frame
+    // every area shares, with the hooks below.
+    virtual void frame();
+    // The problem is finished. Areas that set ActionProblemDone instead need not say.
+    virtual bool problemSolved() const { return false; }
+    // Problems posed in this visit, when the area keeps its own count.
+    virtual uint8_t problemsPosed() const;
+    // After the last problem, before the blocks go.
+    virtual void leave() {}
+    // Frees the area's blocks, the workSurface and the backgroundPicture among them, in its own order.
+    virtual void freeBlocks() = 0;
+    // The colours the visit fades in to and out from.
+    virtual const Palette& palette() const;
+
+protected:
+    // The hooks of the shared frame, in the order it calls them.
+    enum class FrameTick { Every50ms, Every100ms };
+    virtual FrameTick frameTick() const { return FrameTick::Every100ms; }
+    virtual void restoreFrame();
+    // Right after the frame's first look at the mouse.
+    virtual void afterFirstPoll() {}
+    // A click the child made as an answer (never in the attract loop).
+    virtual void answerClick() {}
+    virtual void drawMoving() {}
+    // The pointer sprite, drawn last at the mouse while pointerActive is set.
+    virtual ImageBytes pointerImage() const = 0;
+    virtual void presentArea();
+
+    // The area's pointer is drawn and clicks are taken as answers only while this is set.
+    bool pointerActive = false;
+    Program& program;
+    const uint8_t area;
+
+private:
+    friend void runVisit(Program& program, AreaVisit& visit);
+    uint8_t lastTick_ = 0xFF;
 };
 
-inline constexpr std::array<AreaSpec, 5> Areas = {{
-    {"Waves", "QIL11.DAT", "Count how many items", "wash up on shore!", 40, 0, 0, 300, 50, 10},
-    {"Seahorses", "QIL12.DAT", "Choose the seahorses in", "order!  Start with 1!", 70, 0, 14, 308, 145, 10},
-    {"Penguins", "QIL13.DAT", "Add.  Choose the penguin", "with the correct answer!", 0, 0, 140, 300, 185, 10},
-    {"Ice Fishing", "QIL14.DAT", "Subtract.  Catch fish from", "the correct fishing spot!", 0, 70, 140, 308, 185, 10},
-    {"Sand Brushing", "QIL15.DAT", "Uncover items with a brush", "with the matching number!", 78, 4, 2, 300, 174, 5},
-}};
+// One visit of the area, from the black screen to recordVisit. On return nextAction is ActionToMenu,
+// ActionVisitComplete or ActionQuit.
+void runVisit(Program& program, AreaVisit& visit);
 
-const AreaSpec& areaSpec(uint8_t area);
-
-struct VisitState {
-    uint16_t visitCoins = 0;
-    uint8_t problemsAttempted = 0;
-    bool firstAttempt = false;
-};
-
-// Step 1 of a visit: the scene is announced and, unless the program shows itself, the screen goes black.
-void beginVisit(Program& program, uint8_t area);
-// After the area's blocks are loaded: the visit's counters start from nothing.
-void startVisitState(Program& program);
-// The first background stands in the backgroundPicture: show it and fade in to the area's palette
-// (in the attract loop the palette is set at once and the first presentation wipes in).
-void revealVisit(Program& program, uint8_t area, const Palette& palette);
+// Confines the pointer to the area's mouse window.
 void setAreaMouseWindow(Program& program, uint8_t area);
-// The area's frames, each followed by pollPlayKeys, until finished() or the visit is left.
-void playFrames(Program& program, const std::function<void()>& frame, const std::function<bool()>& finished);
-// A finished problem: the visit is complete when problemsPosed reached the area's count.
-void finishProblem(Program& program, uint8_t area, uint8_t problemsPosed);
-// The last steps: fade out unless the program showed itself, then the bookkeeping.
-void endVisit(Program& program, uint8_t area, const Palette& palette);
-
-// Steps 3 and 4 of every frame. In the attract loop, the idle time-out or a touch ends the
-// demonstration; otherwise returns whether this frame's click is the child's answer.
+// In the attract loop, the idle time-out or a touch ends the demonstration; otherwise returns whether
+// this frame's click is the child's answer.
 bool takeFrameClick(Program& program, const Palette& palette, bool pointerActive);
-
+// The first-visit instructions box of the area (once per run, never in the attract loop).
 void showInstructions(Program& program, uint8_t area);
+// The first-attempt coin along the top edge, turning for 13 frames before it rests.
 void awardCoin(Program& program);
+// The end-of-visit bookkeeping: the coins into the total, the latest and best visit.
 void recordVisit(Program& program, uint8_t area);
+// The visit after a finished problem: complete when problemsPosed reached the area's count, even
+// if Esc was pressed while the last problem was being rewarded; otherwise it goes on unless it was left.
+void finishProblem(Program& program, uint8_t area, uint8_t problemsPosed);
 
 }  // namespace numora

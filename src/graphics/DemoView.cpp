@@ -2,7 +2,7 @@
 
 #include "graphics/Display.h"
 #include "input/Random.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 

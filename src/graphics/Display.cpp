@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "resources/Memory.h"
 
 namespace numora {
 

@@ -6,16 +6,11 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/Platform.h"
+#include "program/ScreenState.h"
 
 namespace numora {
 
 struct Program;
-
-// 256 entries of red, green, blue, each a 6-bit DAC value.
-using Palette = std::array<uint8_t, 768>;
-// A 320x200 plane of palette indices, 320 bytes a row.
-using Surface = std::span<uint8_t, ScreenBytes>;
 
 // Every screen opens and closes with a fade of 15 steps, 10 ms apart.
 inline constexpr uint8_t FadeSteps = 15;
@@ -23,13 +18,6 @@ inline constexpr uint8_t FadeDelayMs = 10;
 
 inline constexpr uint16_t WorkSurfaceSize = 64000;
 inline constexpr uint16_t BackgroundPictureSize = 64006;
-
-struct Presentation {
-    bool demoMode = false;
-    bool previewMode = false;
-    bool demoWipePending = false;
-    uint16_t demoViewOffset = 0;
-};
 
 void enterGraphicsMode(Program& program);
 void enterTextMode(Program& program);

@@ -2,9 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "input/Clock.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 
@@ -57,10 +58,14 @@ ImageBytes sparkleFrame(Program& program, uint16_t offset) {
 
 }  // namespace
 
-void drawSprite(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored) {
+namespace {
+
+// drawSprite without the runs whose row lies at or below limitY.
+void drawSpriteRunsAbove(long limitY, int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored) {
     if (sprite.empty()) return;
     const long rightmost = sprite[0];
     forEachSpriteRun(sprite, [&](uint8_t column, uint8_t row, ImageBytes pixels) {
+        if (y + row >= limitY) return;
         long rowStart = 320L * (y + row);
         if (!mirrored) {
             copyToSurface(surface, rowStart + x + column, pixels.data(), static_cast<long>(pixels.size()));
@@ -70,6 +75,16 @@ void drawSprite(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool m
         long start = rowStart + x + rightmost - column;
         for (std::size_t k = 0; k < pixels.size(); ++k) fillOnSurface(surface, start - static_cast<long>(k), 1, pixels[k]);
     });
+}
+
+}  // namespace
+
+void drawSprite(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored) {
+    drawSpriteRunsAbove(std::numeric_limits<long>::max(), x, y, sprite, surface, mirrored);
+}
+
+void drawSpriteAbove(int16_t limitY, int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored) {
+    drawSpriteRunsAbove(limitY, x, y, sprite, surface, mirrored);
 }
 
 void drawSpriteClipped(int16_t x, int16_t y, ImageBytes sprite, Surface surface) {
@@ -101,6 +116,18 @@ void putPicture(int16_t x, int16_t y, ImageBytes picture, Surface surface) {
         if (from >= picture.size()) return;
         long available = std::min<long>(length, static_cast<long>(picture.size() - from));
         copyToSurface(surface, 320L * (y + i) + x, picture.data() + from, available);
+    }
+}
+
+void drawPictureTransparent(int16_t x, int16_t y, ImageBytes picture, Surface surface) {
+    const long width = word(picture, 0) + 1L;
+    const long rows = word(picture, 2) + 1L;
+    for (long i = 0; i < rows; ++i) {
+        for (long j = 0; j < width; ++j) {
+            const std::size_t from = 4 + static_cast<std::size_t>(width * i + j);
+            if (from >= picture.size()) return;
+            if (picture[from] != 0) fillOnSurface(surface, 320L * (y + i) + x + j, 1, picture[from]);
+        }
     }
 }
 
@@ -136,26 +163,26 @@ void drawVLine(Program& program, int16_t x, int16_t y1, int16_t y2, uint8_t colo
     for (long y = y1; y <= y2; ++y) plotOnDisplay(program, x, y, colour);
 }
 
-void drawLine(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+void drawLine(Surface surface, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
     const int dx = x2 - x1, dy = y2 - y1;
     if (dx == 0 && dy == 0) return;
-    if (dy == 0) {
-        drawHLine(program, std::min(x1, x2), std::max(x1, x2), y1, colour);
-    } else if (dx == 0) {
-        drawVLine(program, x1, std::min(y1, y2), std::max(y1, y2), colour);
-    } else if (std::abs(dx) > std::abs(dy)) {
+    auto plot = [&](long x, long y) { fillOnSurface(surface, 320L * y + x, 1, colour); };
+    if (std::abs(dx) > std::abs(dy)) {
         if (x1 > x2) {
             std::swap(x1, x2);
             std::swap(y1, y2);
         }
         const double slope = static_cast<double>(dy) / dx;
-        for (long x = x1; x <= x2; ++x) plotOnDisplay(program, x, y1 + std::lround(slope * (x - x1)), colour);
+        for (long x = x1; x <= x2; ++x) plot(x, y1 + std::lround(slope * (x - x1)));
     } else {
         // The end points are not swapped: going up, y − y1 is negative and so is the step in x.
         const double slope = static_cast<double>(dx) / dy;
-        for (long y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
-            plotOnDisplay(program, x1 + std::lround(slope * (y - y1)), y, colour);
+        for (long y = std::min(y1, y2); y <= std::max(y1, y2); ++y) plot(x1 + std::lround(slope * (y - y1)), y);
     }
+}
+
+void drawLine(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+    drawLine(displaySurface(program), x1, y1, x2, y2, colour);
 }
 
 void drawBox(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, bool filled) {

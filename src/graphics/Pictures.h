@@ -35,22 +35,23 @@ void forEachSpriteRun(ImageBytes sprite, DrawRun drawRun) {
 }
 
 void drawSprite(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored);
+// drawSprite, but only the runs whose row lies above limitY (y + row < limitY).
+void drawSpriteAbove(int16_t limitY, int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored);
 void drawSpriteClipped(int16_t x, int16_t y, ImageBytes sprite, Surface surface);
 void putPicture(int16_t x, int16_t y, ImageBytes picture, Surface surface);
+// Copies a Picture with its top-left corner at (x, y), skipping every pixel of colour 0.
+void drawPictureTransparent(int16_t x, int16_t y, ImageBytes picture, Surface surface);
 uint16_t pictureBlockSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // A new block holding a Picture of the display rectangle (corners inclusive).
 Block grabPicture(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
 void drawHLine(Program& program, int16_t x1, int16_t x2, int16_t y, uint8_t colour);
 void drawVLine(Program& program, int16_t x, int16_t y1, int16_t y2, uint8_t colour);
+// Single pixels from one end to the other, both included, one per column when the line is flatter
+// than a diagonal and one per row otherwise, rounded to the nearest; nothing when the ends coincide.
+void drawLine(Surface surface, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
 void drawLine(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
 void drawBox(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, bool filled);
-
-struct SparkleState {
-    int16_t x = 0;
-    int16_t y = 0;
-    uint16_t countdown = 0;
-};
 
 void sparkleAt(Program& program, int16_t x, int16_t y, int16_t delayUnit, int16_t repeats, bool keep);
 void sparkleStep(Program& program);

@@ -1,12 +1,9 @@
 #include "graphics/Text.h"
 
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 
-namespace {
-
-// The glyph of a character code, or nothing when the font has none inside its block.
 ImageBytes glyphOf(ImageBytes font, uint8_t code) {
     std::size_t entry = 2u * code;
     if (entry + 1 >= font.size()) return {};
@@ -14,6 +11,8 @@ ImageBytes glyphOf(ImageBytes font, uint8_t code) {
     if (offset == 0 || offset >= font.size()) return {};
     return font.subspan(offset);
 }
+
+namespace {
 
 uint16_t advanceOf(ImageBytes glyph, FontAdvance advance) {
     return glyph.empty() ? advance.missingAdvance : static_cast<uint16_t>(glyph[0] + advance.presentExtra);

@@ -25,6 +25,8 @@ struct FontAdvance {
 inline constexpr FontAdvance LargeFontAdvance{1, 8};
 inline constexpr FontAdvance SmallFontAdvance{0, 5};
 
+// The glyph Sprite of a character code, or nothing when the font has none inside its block.
+ImageBytes glyphOf(ImageBytes font, uint8_t code);
 // Any font block with its advance rule; the program's own fonts go through the routines below.
 uint16_t fontTextWidth(ImageBytes font, FontAdvance advance, std::string_view text);
 void drawFontText(ImageBytes font, FontAdvance advance, int16_t x, int16_t y, std::string_view text, Surface surface,

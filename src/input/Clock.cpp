@@ -1,7 +1,7 @@
 #include "input/Clock.h"
 
 #include "input/Mouse.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 
@@ -45,38 +45,6 @@ void pollIdleTimer(Program& program) {
     ++program.idle.seconds;
     program.idle.lastClockSecond = second;
     if (program.idle.seconds > program.idle.limit) program.idle.expired = true;
-}
-
-void flushKeyboard(Program& program) {
-    while (program.machine.keyWaiting()) program.machine.readKey();
-}
-
-void waitForClickOrKey(Program& program, uint8_t limit) {
-    flushKeyboard(program);
-    resetIdleTimer(program);
-    program.idle.limit = limit;
-    for (;;) {
-        int16_t x = 0, y = 0;
-        uint16_t buttons = readMouse(program, x, y);
-        pollIdleTimer(program);
-        if (program.machine.keyWaiting() || buttons != 0 || (limit != 0 && program.idle.expired)) break;
-    }
-    flushKeyboard(program);
-    waitMouseRelease(program);
-}
-
-void waitForInputOrTimeout(Program& program, uint8_t limit) {
-    program.idle.limit = limit;
-    resetIdleTimer(program);
-    waitMouseRelease(program);
-    flushKeyboard(program);
-    for (;;) {
-        readMouseState(program);
-        pollIdleTimer(program);
-        if (program.machine.keyWaiting() || program.mouse.buttons != 0 || program.idle.expired) break;
-    }
-    waitMouseRelease(program);
-    flushKeyboard(program);
 }
 
 }  // namespace numora

@@ -1,19 +1,12 @@
 #pragma once
 // Time as the program reads it from the DOS time of day: timed waits, the animation ticks, the idle
-// time-out that sends the program to its attract loop, and the waits for a child's answer.
+// time-out that sends the program to its attract loop.
 
 #include <cstdint>
 
 namespace numora {
 
 struct Program;
-
-struct IdleState {
-    uint8_t limit = 0;    // seconds of idleness allowed
-    uint8_t seconds = 0;  // changes of the clock's seconds field since the last reset
-    uint8_t lastClockSecond = 0;
-    bool expired = false;
-};
 
 // Hundredths of a second since midnight, as the time of day reads now.
 int32_t hundredthsOfDay(Program& program);
@@ -25,9 +18,5 @@ uint8_t clockSecond(Program& program);
 
 void resetIdleTimer(Program& program);
 void pollIdleTimer(Program& program);
-
-void flushKeyboard(Program& program);
-void waitForClickOrKey(Program& program, uint8_t limit);
-void waitForInputOrTimeout(Program& program, uint8_t limit);
 
 }  // namespace numora

@@ -1,6 +1,7 @@
 #include "input/Mouse.h"
 
-#include "shell/Program.h"
+#include "platform/ProgramExit.h"
+#include "program/Program.h"
 
 namespace numora {
 
@@ -11,7 +12,7 @@ void requireMouse(Program& program) {
     program.mouse.present = program.mouse.resetResult == 0xFFFF;
     if (!program.mouse.present) {
         program.machine.writeText("This program requires a Microsoft compatible mouse\n", 7);
-        throw ProgramExit{0};
+        throw ProgramExit{ErrorExitCode};
     }
 }
 

@@ -8,15 +8,6 @@ namespace numora {
 
 struct Program;
 
-struct MouseState {
-    int16_t x = 0;  // 0..319
-    int16_t y = 0;  // 0..199
-    uint16_t buttons = 0;
-    bool clicked = false;
-    bool present = false;
-    uint16_t resetResult = 0;
-};
-
 uint16_t resetMouse(Program& program);
 // Stops the program with its message when no mouse driver answers.
 void requireMouse(Program& program);

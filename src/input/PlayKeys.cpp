@@ -4,16 +4,17 @@
 #include "graphics/Screens.h"
 #include "graphics/Text.h"
 #include "input/Clock.h"
+#include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "input/Keys.h"
-#include "shell/Program.h"
+#include "input/Waits.h"
+#include "program/Program.h"
 #include "sound/Sound.h"
 
 namespace numora {
 
 namespace {
 
-constexpr uint8_t LoudestVolume = 15;
 
 constexpr int16_t PauseTop = 70;
 constexpr int16_t PauseBottom = 109;
@@ -47,9 +48,7 @@ void pauseGame(Program& program) {
     drawSmallText(program, 160, 96, "Hit Any Key or Click Mouse to Continue", display, true);
     program.machine.sceneEntered("pause");
     setVolumes(program, 0, 0);
-    do {
-        readMouseState(program);
-    } while (program.mouse.buttons == 0 && !program.machine.keyWaiting());
+    waitForTouch(program, {});
     restoreMixer(program);
     flushKeyboard(program);
     waitMouseRelease(program);
@@ -57,13 +56,13 @@ void pauseGame(Program& program) {
 }
 
 void pollPlayKeys(Program& program) {
-    if (!program.machine.keyWaiting()) return;
-    uint8_t key = program.machine.readKey();
+    if (!keyWaiting(program)) return;
+    uint8_t key = readKey(program);
     switch (key) {
     case KeyEsc: program.nextAction = ActionToMenu; break;
     case KeySpace: pauseGame(program); break;
     case KeyExtended: {
-        uint8_t scanCode = program.machine.readKey();
+        uint8_t scanCode = readKey(program);
         if (scanCode == ScanAltX || scanCode == ScanAltQ) program.nextAction = ActionQuit;
         break;
     }

@@ -1,15 +1,9 @@
 #include "input/Random.h"
 
 #include "platform/Platform.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
-
-uint16_t RandomGenerator::below(uint16_t count) {
-    state_ = state_ * 134775813u + 1u;
-    uint64_t range = count == 0 ? 65536u : count;
-    return static_cast<uint16_t>((static_cast<uint64_t>(state_) * range) >> 32);
-}
 
 void randomInRange(Program& program, uint8_t& value, uint8_t lo, uint8_t hi) {
     value = static_cast<uint8_t>(lo + program.random.below(static_cast<uint16_t>(hi - lo + 1)));

@@ -7,17 +7,6 @@ namespace numora {
 
 struct Program;
 
-class RandomGenerator {
-public:
-    void seed(uint32_t state) { state_ = state; }
-    uint32_t state() const { return state_; }
-    // A uniform draw in 0..count-1; a count of 0 stands for 65,536.
-    uint16_t below(uint16_t count);
-
-private:
-    uint32_t state_ = 0;
-};
-
 // value := lo + a uniform draw in 0..hi-lo, the count hi-lo+1 taken in 16 bits.
 void randomInRange(Program& program, uint8_t& value, uint8_t lo, uint8_t hi);
 void randomInRange(Program& program, int16_t& value, int16_t lo, int16_t hi);

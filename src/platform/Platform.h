@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace numora {
 
@@ -57,7 +56,8 @@ public:
     enum class Card { None, AdLib, SoundBlaster };
     virtual ~SoundKit() = default;
     virtual Card detect() = 0;
-    // Mixer volumes 0..15 per stereo channel; only a Sound Blaster has a mixer.
+    // Mixer volumes 0..LoudestVolume per stereo channel; only a Sound Blaster has a mixer.
+    static constexpr uint8_t LoudestVolume = 15;
     virtual void setFmVolume(uint8_t left, uint8_t right) = 0;
     virtual void setVoiceVolume(uint8_t left, uint8_t right) = 0;
     virtual void setSongRepeat(bool repeat) = 0;
@@ -71,13 +71,6 @@ public:
     virtual void speakerOn(unsigned hz) = 0;
     virtual void speakerOff() = 0;
     virtual void shutdown() = 0;
-};
-
-// A place on the screen the child may click to answer a problem, and whether it is the right answer.
-struct AnswerTarget {
-    int16_t x = 0;
-    int16_t y = 0;
-    bool right = false;
 };
 
 class Platform {
@@ -129,14 +122,6 @@ public:
 
     // A scene has begun: nothing on the real machine; the simulator logs it and scripts wait for it.
     virtual void sceneEntered(std::string_view name, int number = -1) = 0;
-    // The child may choose now among these targets; a new list replaces the last one of the same
-    // problem. Nothing on the real machine; the simulator's autoplay answers through them.
-    virtual void answersOpen(const std::vector<AnswerTarget>& targets) = 0;
-    // The problem is over or the area was left: nothing to choose until answers open again.
-    virtual void answersClosed() = 0;
-    // Something worth a line in the simulator's event log ("effect 3", "song-start"); nothing on the
-    // real machine.
-    virtual void traceEvent(std::string_view event) = 0;
 };
 
 }  // namespace numora

@@ -1,6 +1,7 @@
 #include "resources/CheckedFile.h"
 
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "resources/Memory.h"
 
 namespace numora {
 

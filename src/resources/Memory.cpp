@@ -1,35 +1,10 @@
 #include "resources/Memory.h"
 
 #include "graphics/Text.h"
-#include "shell/Program.h"
+#include "platform/ProgramExit.h"
+#include "program/Program.h"
 
 namespace numora {
-
-bool MemoryPool::debit(uint32_t bytes) {
-    if (bytes > free_) return false;
-    free_ -= bytes;
-    return true;
-}
-
-void MemoryPool::credit(uint32_t bytes) { free_ = std::min(size_, free_ + bytes); }
-
-Block& Block::operator=(Block&& other) noexcept {
-    if (this != &other) {
-        free();
-        pool_ = other.pool_;
-        bytes_ = std::move(other.bytes_);
-        other.pool_ = nullptr;
-        other.bytes_.clear();
-    }
-    return *this;
-}
-
-void Block::free() {
-    if (pool_) pool_->credit(size());
-    pool_ = nullptr;
-    bytes_.clear();
-    bytes_.shrink_to_fit();
-}
 
 namespace {
 void noteLowWater(Program& program) {
@@ -55,7 +30,7 @@ Block allocateFromHeap(Program& program, uint32_t size) {
         program.machine.writeText("Heap exhausted: " + std::to_string(size) + " bytes wanted, " +
                                       std::to_string(program.memory.freeBytes()) + " free\n",
                                   7);
-        throw ProgramExit{InputOutputFailureExitCode};
+        throw ProgramExit{ErrorExitCode};
     }
     return Block(program.memory, size);
 }
@@ -71,7 +46,7 @@ void fatalError(Program& program, std::string_view message) {
         program.machine.writeText(message, 7);
         program.machine.writeText("\n", 7);
     }
-    throw ProgramExit{0};
+    throw ProgramExit{ErrorExitCode};
 }
 
 void inputOutputFailure(Program& program, std::string_view operation, std::string_view fileName) {
@@ -79,7 +54,7 @@ void inputOutputFailure(Program& program, std::string_view operation, std::strin
     program.machine.writeText("Input/output error: cannot " + std::string(operation) + " " +
                                   std::string(fileName) + "\n",
                               7);
-    throw ProgramExit{InputOutputFailureExitCode};
+    throw ProgramExit{ErrorExitCode};
 }
 
 }  // namespace numora

@@ -4,7 +4,7 @@
 
 #include "graphics/Pictures.h"
 #include "resources/CheckedFile.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 

@@ -1,7 +1,8 @@
 #include "resources/ResidentBlocks.h"
 
 #include "resources/CheckedFile.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "resources/Memory.h"
 
 namespace numora {
 

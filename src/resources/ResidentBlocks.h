@@ -5,8 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics/Display.h"
-#include "resources/Memory.h"
+#include "program/ResidentBlocks.h"
 
 namespace numora {
 
@@ -21,16 +20,6 @@ inline constexpr std::array<uint16_t, 6> ResidentBlockSizes = {316, 927, 9277, 3
 inline constexpr std::array<uint16_t, 7> SparkleFrameOffsets = {0, 171, 316, 425, 502, 611, 756};
 inline constexpr std::array<uint16_t, 2> CreditsFrameOffsets = {0, 3470};
 inline constexpr std::array<uint16_t, 3> MascotOffsets = {0, 1310, 2450};
-
-struct ResidentBlocks {
-    Palette gamePalette{};
-    Block menuPointerSprite;
-    Block sparkleFrames;
-    Block creditsFrameSprites;
-    Block mascotSprites;
-    Block largeFont;
-    Block smallFont;
-};
 
 // Reads the game palette and the six resident blocks from QIL.DAT.
 void loadResidentBlocks(Program& program);

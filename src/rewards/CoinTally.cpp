@@ -10,12 +10,16 @@
 #include "graphics/Screens.h"
 #include "graphics/Text.h"
 #include "input/Clock.h"
+#include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "input/Waits.h"
 #include "resources/CheckedFile.h"
 #include "resources/Memory.h"
 #include "resources/ResidentBlocks.h"
-#include "shell/Program.h"
-#include "shell/Sections.h"
+#include "program/Program.h"
+#include "scenes/Rectangles.h"
+#include "scenes/Scene.h"
+#include "sound/Effects.h"
 #include "sound/Sound.h"
 
 namespace numora {
@@ -87,11 +91,9 @@ constexpr int16_t TreasureX = 96;
 constexpr int16_t TreasureY = 142;
 
 // Sound effects of the tally.
-constexpr uint8_t CoinEffect = 1;
-constexpr uint8_t FireworksEffect = 4;
-constexpr uint8_t TreasureEndEffect = 5;
-constexpr uint8_t BadgeEffect = 9;
-constexpr uint8_t TreasureStartEffect = 11;
+constexpr SoundEffect TreasureEndEffect = EffectDive;
+constexpr SoundEffect BadgeEffect = EffectTick;
+constexpr SoundEffect TreasureStartEffect = EffectCheer;
 
 // The pauses of the show, in milliseconds; a click or a key skips every one marked as paced.
 constexpr int16_t FirstLookMs = 1000;
@@ -114,20 +116,38 @@ std::string decimal(unsigned n) { return std::to_string(n); }
 // Copies the columns [sourceLeft, sourceLeft + width) of every row from one surface to the columns
 // starting at targetLeft of another.
 void copyColumns(Surface from, int sourceLeft, Surface to, int targetLeft, int width) {
-    for (int row = 0; row < ScreenHeight; ++row)
-        std::copy_n(from.data() + row * ScreenWidth + sourceLeft, width, to.data() + row * ScreenWidth + targetLeft);
+    copyRect(from, to, static_cast<int16_t>(sourceLeft), 0, static_cast<int16_t>(sourceLeft + width - 1),
+             ScreenHeight - 1, static_cast<int16_t>(targetLeft), 0);
 }
 
-class CoinTally {
+class CoinTally final : public Scene {
 public:
     CoinTally(Program& program, uint16_t coins, uint16_t possibilities)
-        : program_(program), coins_(coins), possibilities_(std::max(possibilities, coins)) {}
+        : Scene(program), coins_(coins), possibilities_(std::max(possibilities, coins)) {}
 
-    void run() {
-        flushKeyboard(program_);
-        waitMouseRelease(program_);
+    Setup setup() const override { return {.name = "tally", .screen = TallyScreen, .inGamePalette = true}; }
+
+    void build() override {
+        flushKeyboard(program);
+        waitMouseRelease(program);
         blackenFireworksInGamePalette();
-        showFirstScreen();
+        for (uint16_t k = 1; k <= coins_; ++k) coinPositions_.push_back(tallyCoinPosition(k));
+        scoreText_ = (decimal(coins_) + " of " + decimal(possibilities_)).substr(0, ScoreTextLength);
+        putPicture(0, 0, program.backgroundPicture.bytes(), displaySurface(program));
+        drawCoinPiles(1);
+    }
+
+    // The coins stand in their piles as the screen fades in.
+    void show() override {
+        presentFrame(program);
+        fadeIn(program, palette(), FadeSteps, FadeDelayMs);
+    }
+
+    // The whole show runs in one step, which ends with the final wait.
+    uint8_t step() override {
+        waitMilliseconds(program, FirstLookMs);
+        drawCoinPiles(2);
+        presentFrame(program);
         dropCoins();
         announceTotal();
         if (coins_ >= fireworksThreshold(possibilities_)) celebrate();
@@ -135,45 +155,30 @@ public:
         paceTest();
         slideInRankScreen();
         showRank();
-        waitForInputOrTimeout(program_, FinalWaitSeconds);
+        waitForInputOrTimeout(program, FinalWaitSeconds);
+        return ChoiceTouched;
+    }
+
+    void end(uint8_t) override {
         rankFile_->close();
-        freeSceneSurfaces(program_);
-        fadeOut(program_, program_.resident.gamePalette, FadeSteps, FadeDelayMs);
-        program_.idle.expired = false;
-        flushKeyboard(program_);
-        waitMouseRelease(program_);
+        program.idle.expired = false;
+        flushKeyboard(program);
+        waitMouseRelease(program);
     }
 
 private:
     // The fireworks colours stay black in every fade; they light only while the fireworks play.
     void blackenFireworksInGamePalette() {
         auto entries =
-            std::span(program_.resident.gamePalette).subspan(FireworksFirstEntry * 3, FireworksEntryCount * 3);
+            std::span(program.resident.gamePalette).subspan(FireworksFirstEntry * 3, FireworksEntryCount * 3);
         std::fill(entries.begin(), entries.end(), 0);
     }
 
-    void showFirstScreen() {
-        program_.backgroundPicture = allocateOrStop(program_, BackgroundPictureSize);
-        loadScreen(program_, TallyScreen, program_.backgroundPicture);
-        putPicture(0, 0, program_.backgroundPicture.bytes(), displaySurface(program_));
-        program_.workSurfaceBlock = allocateOrStop(program_, WorkSurfaceSize);
-        for (uint16_t k = 1; k <= coins_; ++k) coinPositions_.push_back(tallyCoinPosition(k));
-        scoreText_ = (decimal(coins_) + " of " + decimal(possibilities_)).substr(0, ScoreTextLength);
-
-        drawCoinPiles(1);
-        presentFrame(program_);
-        program_.machine.sceneEntered("tally");
-        fadeIn(program_, program_.resident.gamePalette, FadeSteps, FadeDelayMs);
-        waitMilliseconds(program_, FirstLookMs);
-        drawCoinPiles(2);
-        presentFrame(program_);
-    }
-
     void drawCoinPiles(int mascotPose) {
-        restoreBackground(program_);
+        restoreBackground(program);
         drawMascot(mascotPose);
         for (const TallyCoin& coin : coinPositions_) drawCoin(coin, 0);
-        drawCounters(program_.progress.coinsEarnedTotal - coins_, coins_);
+        drawCounters(program.progress.coinsEarnedTotal - coins_, coins_);
         drawScoreText();
     }
 
@@ -181,9 +186,9 @@ private:
     void dropCoins() {
         paced_ = true;
         std::size_t spinStep = 0;
-        Surface work = workSurface(program_);
+        Surface work = workSurface(program);
         for (uint16_t k = 1; k <= coins_; ++k) {
-            playEffect(program_, CoinEffect);
+            playEffect(program, EffectCoin);
             TallyCoin& falling = coinPositions_[k - 1];
             int16_t fallSpeed = FirstFallSpeed;
             while (falling.y < FallEndY) {
@@ -191,7 +196,7 @@ private:
                 restoreStrip();
                 drawCoin(falling, SpinViews[spinStep]);
                 for (uint16_t rest = k + 1; rest <= coins_; ++rest) drawCoin(coinPositions_[rest - 1], 0);
-                drawCounters(program_.progress.coinsEarnedTotal - coins_ + k, coins_ - k);
+                drawCounters(program.progress.coinsEarnedTotal - coins_ + k, coins_ - k);
                 presentStrip();
                 falling.y = static_cast<int16_t>(falling.y + fallSpeed);
                 fallSpeed = paced_ ? static_cast<int16_t>(fallSpeed + FallAcceleration) : UnpacedFallSpeed;
@@ -199,18 +204,18 @@ private:
                 pause(FallFrameMs);
             }
         }
-        stopVoice(program_);
+        stopVoice(program);
         restoreStrip();
-        drawText(program_, CounterX, RunningTotalY, decimal(program_.progress.coinsEarnedTotal), work, true);
+        drawText(program, CounterX, RunningTotalY, decimal(program.progress.coinsEarnedTotal), work, true);
         presentStrip();
     }
 
     // The new total at the top of the screen, kept in the background for the frames that follow.
     void announceTotal() {
-        totalText_ = "You have " + decimal(program_.progress.coinsEarnedTotal) + " coin" +
-                     (program_.progress.coinsEarnedTotal == 1 ? "!" : "s!");
-        drawText(program_, ScreenWidth / 2, TotalTextY, totalText_, displaySurface(program_), true);
-        drawText(program_, ScreenWidth / 2, TotalTextY, totalText_, backgroundPixels(program_), true);
+        totalText_ = "You have " + decimal(program.progress.coinsEarnedTotal) + " coin" +
+                     (program.progress.coinsEarnedTotal == 1 ? "!" : "s!");
+        drawText(program, ScreenWidth / 2, TotalTextY, totalText_, displaySurface(program), true);
+        drawText(program, ScreenWidth / 2, TotalTextY, totalText_, backgroundPixels(program), true);
         pause(TotalTextMs);
     }
 
@@ -223,39 +228,39 @@ private:
         pause(MascotPoseMs);
         for (int round = 0; round < FireworksRounds; ++round)
             for (int frame = 1; frame <= FireworksFrameCount; ++frame) {
-                if (frame == 3 || frame == 6 || frame == 8) playEffect(program_, FireworksEffect);
+                if (frame == 3 || frame == 6 || frame == 8) playEffect(program, EffectFireworks);
                 setFireworksFrame(frame);
                 paceTest();
-                waitMilliseconds(program_, paced_ ? FireworksFrameMs : UnpacedFireworksFrameMs);
+                waitMilliseconds(program, paced_ ? FireworksFrameMs : UnpacedFireworksFrameMs);
             }
-        stopVoice(program_);
+        stopVoice(program);
         tallyFrame(1);
         paceTest();
         pause(MascotPoseMs);
 
-        Surface work = workSurface(program_);
+        Surface work = workSurface(program);
         composeTallyFrame(2);
-        drawText(program_, ScreenWidth / 2, GreatJobY, "Great Job,", work, true);
-        drawText(program_, ScreenWidth / 2, PlayerNameY, program_.playerName + "!", work, true);
-        presentFrame(program_);
+        drawText(program, ScreenWidth / 2, GreatJobY, "Great Job,", work, true);
+        drawText(program, ScreenWidth / 2, PlayerNameY, program.playerName + "!", work, true);
+        presentFrame(program);
         pause(GreatJobMs);
     }
 
     void setFireworksFrame(int frame) {
         const FireworksFrame& colours = FireworksFrameTable[frame - 1];
         for (int entry = 0; entry < FireworksEntryCount; ++entry)
-            setPaletteEntry(program_, static_cast<uint8_t>(FireworksFirstEntry + entry), colours[entry][0],
+            setPaletteEntry(program, static_cast<uint8_t>(FireworksFirstEntry + entry), colours[entry][0],
                             colours[entry][1], colours[entry][2]);
     }
 
     // The rank screen pushes the first one out to the left, four columns a step.
     void slideInRankScreen() {
-        program_.backgroundPicture.free();
-        program_.backgroundPicture = allocateOrStop(program_, BackgroundPictureSize);
-        loadScreen(program_, RankScreen, program_.backgroundPicture);
-        Surface display = displaySurface(program_);
-        Surface oldScreen = workSurface(program_);
-        Surface newScreen = backgroundPixels(program_);
+        program.backgroundPicture.free();
+        program.backgroundPicture = allocateOrStop(program, BackgroundPictureSize);
+        loadScreen(program, RankScreen, program.backgroundPicture);
+        Surface display = displaySurface(program);
+        Surface oldScreen = workSurface(program);
+        Surface newScreen = backgroundPixels(program);
         std::copy(display.begin(), display.end(), oldScreen.begin());
         for (int step = 1; step <= SlideSteps; ++step) {
             int shift = SlideStep * step;
@@ -264,19 +269,19 @@ private:
             copyColumns(newScreen, SlideStep, display, ScreenWidth - shift, shift);
             pause(SlideStepMs);
         }
-        putPicture(0, 0, program_.backgroundPicture.bytes(), display);
-        program_.machine.sceneEntered("rank");
+        putPicture(0, 0, program.backgroundPicture.bytes(), display);
+        program.machine.sceneEntered("rank");
     }
 
     void showRank() {
-        uint8_t rank = coinRank(program_.progress.coinsEarnedTotal);
-        Surface display = displaySurface(program_);
-        rankFile_.emplace(CheckedFile::openForReading(program_, TallyDataFile));
+        uint8_t rank = coinRank(program.progress.coinsEarnedTotal);
+        Surface display = displaySurface(program);
+        rankFile_.emplace(CheckedFile::openForReading(program, TallyDataFile));
         rankFile_->seek(BadgesOffset);
-        Block image = allocateOrStop(program_, BadgeSize);
+        Block image = allocateOrStop(program, BadgeSize);
 
-        drawSmallText(program_, ScreenWidth / 2, RankTotalTextY, totalText_, display, true);
-        drawSmallText(program_, ScreenWidth / 2, RankTitleY, "Your rank is: " + std::string(rankTitle(rank)) + "!",
+        drawSmallText(program, ScreenWidth / 2, RankTotalTextY, totalText_, display, true);
+        drawSmallText(program, ScreenWidth / 2, RankTitleY, "Your rank is: " + std::string(rankTitle(rank)) + "!",
                       display, true);
         paceTest();
         pause(RankTitleMs);
@@ -286,7 +291,7 @@ private:
             if (rank < badge) continue;
             RankScreenPlace at = badgePosition(badge);
             putPicture(at.x, at.y, image.bytes(), display);
-            playEffect(program_, BadgeEffect);
+            playEffect(program, BadgeEffect);
             pause(BadgeMs);
         }
         std::span<const uint8_t> starfish = image.bytes().first(StarfishSize);
@@ -294,7 +299,7 @@ private:
         for (std::size_t s = 1; s <= StarfishPositions.size(); ++s) {
             if (rank < s + BadgeCount) continue;
             drawSprite(StarfishPositions[s - 1].x, StarfishPositions[s - 1].y, starfish, display, false);
-            playEffect(program_, BadgeEffect);
+            playEffect(program, BadgeEffect);
             pause(StarfishMs);
         }
         image.free();
@@ -304,36 +309,36 @@ private:
     // The treasure animation keeps its pace whatever the child does.
     void playTreasureAnimation() {
         rankFile_->seek(TreasureOffset);
-        Block treasure = allocateOrStop(program_, TreasureBlockSize);
+        Block treasure = allocateOrStop(program, TreasureBlockSize);
         rankFile_->read(treasure.bytes().first(TreasureSize));
         for (std::size_t frame = 1; frame <= TreasureFrameOffsets.size(); ++frame) {
-            restoreBackground(program_);
+            restoreBackground(program);
             drawSprite(TreasureX, TreasureY, treasure.bytes().subspan(TreasureFrameOffsets[frame - 1]),
-                       workSurface(program_), false);
+                       workSurface(program), false);
             presentBottomBand();
-            if (frame == 1) playEffect(program_, TreasureStartEffect);
-            if (frame == TreasureFrameOffsets.size()) playEffect(program_, TreasureEndEffect);
-            waitMilliseconds(program_, TreasureFrameMs);
+            if (frame == 1) playEffect(program, TreasureStartEffect);
+            if (frame == TreasureFrameOffsets.size()) playEffect(program, TreasureEndEffect);
+            waitMilliseconds(program, TreasureFrameMs);
         }
-        restoreBackground(program_);
+        restoreBackground(program);
         presentBottomBand();
         treasure.free();
     }
 
     // A button down or a key waiting ends the pauses for the rest of the show; the key stays unread.
     void paceTest() {
-        readMouseState(program_);
-        if (program_.mouse.buttons != 0 || program_.machine.keyWaiting()) paced_ = false;
+        readMouseState(program);
+        if (touched(program)) paced_ = false;
     }
 
     void pause(int16_t ms) {
-        if (paced_) waitMilliseconds(program_, ms);
+        if (paced_) waitMilliseconds(program, ms);
     }
 
     // The clean scene with the new total, the mascot in a pose and the score text.
     void composeTallyFrame(int mascotPose) {
-        restoreBackground(program_);
-        drawText(program_, CounterX, RunningTotalY, decimal(program_.progress.coinsEarnedTotal), workSurface(program_),
+        restoreBackground(program);
+        drawText(program, CounterX, RunningTotalY, decimal(program.progress.coinsEarnedTotal), workSurface(program),
                  true);
         drawMascot(mascotPose);
         drawScoreText();
@@ -341,45 +346,44 @@ private:
 
     void tallyFrame(int mascotPose) {
         composeTallyFrame(mascotPose);
-        presentFrame(program_);
+        presentFrame(program);
     }
 
     void drawMascot(int pose) {
-        drawSprite(MascotX, MascotY, program_.resident.mascotSprites.bytes().subspan(MascotOffsets[pose - 1]),
-                   workSurface(program_), false);
+        drawSprite(MascotX, MascotY, program.resident.mascotSprites.bytes().subspan(MascotOffsets[pose - 1]),
+                   workSurface(program), false);
     }
 
     void drawCoin(const TallyCoin& coin, uint8_t view) {
-        drawSprite(coin.x, coin.y, program_.resident.sparkleFrames.bytes().subspan(SparkleFrameOffsets[view]),
-                   workSurface(program_), false);
+        drawSprite(coin.x, coin.y, program.resident.sparkleFrames.bytes().subspan(SparkleFrameOffsets[view]),
+                   workSurface(program), false);
     }
 
     void drawCounters(unsigned runningTotal, unsigned coinsToFall) {
-        Surface work = workSurface(program_);
-        drawText(program_, CounterX, RunningTotalY, decimal(runningTotal), work, true);
-        drawText(program_, CounterX, CoinsToFallY, decimal(coinsToFall), work, true);
+        Surface work = workSurface(program);
+        drawText(program, CounterX, RunningTotalY, decimal(runningTotal), work, true);
+        drawText(program, CounterX, CoinsToFallY, decimal(coinsToFall), work, true);
     }
 
     void drawScoreText() {
-        int16_t left = static_cast<int16_t>(ScoreTextRight - smallTextWidth(program_, scoreText_));
-        drawSmallText(program_, left, ScoreTextY, scoreText_, workSurface(program_), false);
+        int16_t left = static_cast<int16_t>(ScoreTextRight - smallTextWidth(program, scoreText_));
+        drawSmallText(program, left, ScoreTextY, scoreText_, workSurface(program), false);
     }
 
     void restoreStrip() {
-        copyColumns(backgroundPixels(program_), StripRestoreLeft, workSurface(program_), StripRestoreLeft, StripWidth);
+        copyColumns(backgroundPixels(program), StripRestoreLeft, workSurface(program), StripRestoreLeft, StripWidth);
     }
 
     void presentStrip() {
-        copyColumns(workSurface(program_), StripPresentLeft, displaySurface(program_), StripPresentLeft, StripWidth);
+        copyColumns(workSurface(program), StripPresentLeft, displaySurface(program), StripPresentLeft, StripWidth);
     }
 
     void presentBottomBand() {
-        Surface work = workSurface(program_);
+        Surface work = workSurface(program);
         std::copy(work.begin() + BottomBandTop * ScreenWidth, work.end(),
-                  displaySurface(program_).begin() + BottomBandTop * ScreenWidth);
+                  displaySurface(program).begin() + BottomBandTop * ScreenWidth);
     }
 
-    Program& program_;
     uint16_t coins_;
     uint16_t possibilities_;
     std::vector<TallyCoin> coinPositions_;
@@ -393,7 +397,8 @@ private:
 }  // namespace
 
 void runCoinTally(Program& program, uint8_t coins, uint8_t possibilities) {
-    CoinTally(program, coins, possibilities).run();
+    CoinTally tally(program, coins, possibilities);
+    runScene(tally);
 }
 
 }  // namespace numora

@@ -1,14 +1,18 @@
 #pragma once
 // The coin tally after a visit that earned coins: the coins fall from their piles into the run's
 // total, fireworks follow a visit with three quarters of its problems right at the first try, and a
-// second screen shows the child's rank as badges and bonus starfish. runCoinTally itself is declared
-// with the other sections in shell/Sections.h; this header holds the tally's tables and rules.
+// second screen shows the child's rank as badges and bonus starfish.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace numora {
+
+struct Program;
+
+// The whole show for a visit that earned coins out of possibilities problems.
+void runCoinTally(Program& program, uint8_t coins, uint8_t possibilities);
 
 // Where coin k (1-based) of the visit stands before it falls: piles of seven from x 28, each coin
 // 14 pixels above the one before, the piles 14 pixels apart.

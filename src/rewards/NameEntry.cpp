@@ -1,14 +1,16 @@
 // The name question: a one-line box across the middle of the display that takes letters and the
 // hyphen, shapes the capitals itself, and keeps the old name when the child gives up.
+#include "rewards/NameEntry.h"
+
 #include <cctype>
 #include <string>
 
 #include "graphics/Pictures.h"
 #include "graphics/Text.h"
 #include "input/Clock.h"
+#include "input/Keyboard.h"
 #include "input/Keys.h"
-#include "shell/Program.h"
-#include "shell/Sections.h"
+#include "program/Program.h"
 
 namespace numora {
 
@@ -32,7 +34,7 @@ char shaped(uint8_t key, bool first) {
 }
 
 void waitUnlessKey(Program& program) {
-    if (!program.machine.keyWaiting()) waitMilliseconds(program, BlinkMs);
+    if (!keyWaiting(program)) waitMilliseconds(program, BlinkMs);
 }
 
 }  // namespace
@@ -56,10 +58,10 @@ void askPlayerName(Program& program, std::string& name) {
             waitUnlessKey(program);
             drawLine(program, cursorX, CursorY, cursorX + 4, CursorY, InsideColour);
             waitUnlessKey(program);
-        } while (!program.machine.keyWaiting());
-        key = program.machine.readKey();
+        } while (!keyWaiting(program));
+        key = readKey(program);
         if (key == KeyExtended) {
-            program.machine.readKey();  // an extended key, read whole and ignored
+            readKey(program);  // an extended key, read whole and ignored
         } else if ((isLetter(key) || key == '-') && name.size() < NameEntryLimit) {
             name.push_back(shaped(key, name.empty()));
         } else if (key == KeyBackspace && !name.empty()) {

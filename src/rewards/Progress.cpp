@@ -1,11 +1,9 @@
 #include "rewards/Progress.h"
 
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 
-void resetScores(Program& program) {
-    program.progress = ProgressRecord{};
-}
+void resetScores(Program& program) { program.progress = ProgressRecord{}; }
 
 }  // namespace numora

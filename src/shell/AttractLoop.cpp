@@ -1,38 +1,26 @@
-// The attract loop: the title, four areas playing by themselves in the title's window, each followed
-// by a credits card, over and over until somebody clicks or presses a key.
+// The attract loop: the title, the areas that show themselves playing in the title's window, each
+// followed by a credits card, over and over until somebody clicks or presses a key.
+#include "shell/AttractLoop.h"
+
 #include <array>
 #include <string_view>
 
+#include "areas/Sections.h"
 #include "graphics/Display.h"
 #include "graphics/Pictures.h"
-#include "graphics/Screens.h"
 #include "graphics/Text.h"
 #include "input/Clock.h"
-#include "input/Mouse.h"
-#include "shell/Program.h"
-#include "shell/Sections.h"
+#include "input/Keyboard.h"
+#include "program/Program.h"
+#include "scenes/Scene.h"
 
 namespace numora {
 
 namespace {
 
-constexpr uint8_t TitleScreen = 6;
+constexpr uint8_t TitleScreenNumber = 6;
 constexpr uint8_t TitleIdleLimit = 6;
 constexpr uint8_t CardIdleLimit = 6;
-
-struct Demonstration {
-    uint16_t demoViewOffset;
-    uint8_t idleLimit;
-    void (*play)(Program&);
-    uint8_t card;
-};
-
-constexpr std::array<Demonstration, 4> Programme = {{
-    {14424, 6, playWaves, 0},
-    {static_cast<uint16_t>(-3180), 10, playSeahorses, 1},
-    {static_cast<uint16_t>(-14380), 10, playPenguins, 2},
-    {static_cast<uint16_t>(-6400), 6, playIceFishing, 3},
-}};
 
 struct CardText {
     int16_t x, y;
@@ -57,8 +45,6 @@ constexpr uint8_t SmallLetter = 254;
 constexpr uint8_t EdgeOnCard = 75;
 constexpr uint8_t RampFirst = 240;
 constexpr int RampLength = 9;
-
-bool touched(Program& program) { return program.mouse.buttons != 0 || program.machine.keyWaiting(); }
 
 // Letters of the card get diagonal stripes in the blue-grey ramp, their edges the card's own shade.
 void recolourCardLetters(Surface work) {
@@ -85,60 +71,67 @@ void cycleRamp(Program& program) {
                         palette[entry * 3 + 2]);
 }
 
-void showTitleScreen(Program& program) {
-    showFullScreen(program, TitleScreen);
-    program.machine.sceneEntered("title");
-    fadeIn(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
-    resetIdleTimer(program);
-    do {
-        readMouseState(program);
-        pollIdleTimer(program);
-    } while (!touched(program) && !program.idle.expired);
-    if (!program.idle.expired) fadeOut(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
-}
-
-void showCreditsCard(Program& program, uint8_t card) {
-    program.presentation.demoViewOffset = 0;
-    program.presentation.demoWipePending = true;
-    program.workSurfaceBlock = allocateOrStop(program, WorkSurfaceSize);
-    Surface work = workSurface(program);
-    std::fill(work.begin() + 59 * 320, work.begin() + 155 * 320, CardBackground);
-    const Block& frame = program.resident.creditsFrameSprites;
-    drawSprite(28, 59, frame.bytes(), work, false);
-    drawSprite(160, 59, frame.bytes().subspan(std::min<std::size_t>(3470, frame.size())), work, false);
-    for (const CardText& text : Cards[card]) {
-        if (text.text.empty()) continue;
-        if (text.large) drawText(program, text.x, text.y, text.text, work, false);
-        else drawSmallText(program, text.x, text.y, text.text, work, false);
+class TitleScreen final : public Scene {
+public:
+    using Scene::Scene;
+    Setup setup() const override {
+        return {.name = "title", .screen = TitleScreenNumber, .surfaces = Surfaces::ScreenOnly, .inGamePalette = true};
     }
-    recolourCardLetters(work);
-    Palette& palette = program.resident.gamePalette;
-    for (int i = 0; i < RampLength; ++i) {
-        palette[(RampFirst + i) * 3] = static_cast<uint8_t>(24 + 2 * i);
-        palette[(RampFirst + i) * 3 + 1] = static_cast<uint8_t>(36 + 3 * i);
-        palette[(RampFirst + i) * 3 + 2] = static_cast<uint8_t>(44 + 2 * i);
-    }
-    setPalette(program, palette);
-    program.machine.sceneEntered("card", card);
-    presentFrame(program);
+    uint8_t step() override { return waitForTouchStep({.idleLimit = TitleIdleLimit}); }
+    // Left alone, the title hands straight over to the first demonstration.
+    bool fadesOut(uint8_t choice) const override { return choice != ChoiceIdle; }
+};
 
-    program.idle.limit = CardIdleLimit;
-    resetIdleTimer(program);
-    program.idle.expired = false;
-    uint8_t lastPhase = 200;
-    do {
-        pollIdleTimer(program);
-        uint8_t phase = tick500ms(program);
-        if (phase != lastPhase) {
-            cycleRamp(program);
-            lastPhase = phase;
+class CreditsCard final : public Scene {
+public:
+    CreditsCard(Program& program, uint8_t card) : Scene(program), card_(card) {}
+    Setup setup() const override {
+        return {.name = "card", .number = card_, .surfaces = Surfaces::WorkOnly, .inGamePalette = true};
+    }
+
+    void build() override {
+        program.presentation.demoViewOffset = 0;
+        program.presentation.demoWipePending = true;
+        Surface work = workSurface(program);
+        std::fill(work.begin() + 59 * 320, work.begin() + 155 * 320, CardBackground);
+        const Block& frame = program.resident.creditsFrameSprites;
+        drawSprite(28, 59, frame.bytes(), work, false);
+        drawSprite(160, 59, frame.bytes().subspan(std::min<std::size_t>(3470, frame.size())), work, false);
+        for (const CardText& text : Cards[card_]) {
+            if (text.text.empty()) continue;
+            if (text.large) drawText(program, text.x, text.y, text.text, work, false);
+            else drawSmallText(program, text.x, text.y, text.text, work, false);
         }
-        readMouseState(program);
-    } while (!touched(program) && !program.idle.expired);
-    flushKeyboard(program);
-    program.workSurfaceBlock.free();
-    if (!program.idle.expired) fadeOut(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
-}
+        recolourCardLetters(work);
+        Palette& palette = program.resident.gamePalette;
+        for (int i = 0; i < RampLength; ++i) {
+            palette[(RampFirst + i) * 3] = static_cast<uint8_t>(24 + 2 * i);
+            palette[(RampFirst + i) * 3 + 1] = static_cast<uint8_t>(36 + 3 * i);
+            palette[(RampFirst + i) * 3 + 2] = static_cast<uint8_t>(44 + 2 * i);
+        }
+    }
+
+    // The card wipes in through the title's window in its colours at once.
+    void show() override {
+        setPalette(program, program.resident.gamePalette);
+        presentFrame(program);
+    }
+
+    uint8_t step() override {
+        uint8_t lastPhase = 200;
+        return waitForTouchStep({.idleLimit = CardIdleLimit, .eachPass = [&] {
+                                     uint8_t phase = tick500ms(program);
+                                     if (phase != lastPhase) cycleRamp(program);
+                                     lastPhase = phase;
+                                 }});
+    }
+
+    void end(uint8_t) override { flushKeyboard(program); }
+    bool fadesOut(uint8_t choice) const override { return choice != ChoiceIdle; }
+
+private:
+    uint8_t card_;
+};
 
 }  // namespace
 
@@ -146,14 +139,17 @@ void runAttractLoop(Program& program) {
     program.presentation.demoMode = true;
     program.presentation.previewMode = false;
     do {
-        program.idle.limit = TitleIdleLimit;
         flushKeyboard(program);
-        showTitleScreen(program);
-        for (const Demonstration& item : Programme) {
-            program.presentation.demoViewOffset = item.demoViewOffset;
-            program.idle.limit = item.idleLimit;
-            if (program.idle.expired) item.play(program);
-            if (program.idle.expired) showCreditsCard(program, item.card);
+        TitleScreen title(program);
+        runScene(title);
+        uint8_t card = 0;
+        for (const Section& row : Sections) {
+            if (!row.demonstration) continue;
+            program.presentation.demoViewOffset = row.demonstration->demoViewOffset;
+            program.idle.limit = row.demonstration->idleLimit;
+            if (program.idle.expired) row.entry(program);
+            CreditsCard credits(program, card++);
+            if (program.idle.expired) runScene(credits);
         }
         if (program.idle.expired) fadeOut(program, program.resident.gamePalette, FadeSteps, FadeDelayMs);
     } while (program.idle.expired);

@@ -3,21 +3,22 @@
 #include <string>
 
 #include "resources/CheckedFile.h"
-#include "shell/Program.h"
+#include "platform/ProgramExit.h"
+#include "program/Program.h"
 
 namespace numora {
 
 void checkDataFile(Program& program, std::string_view name, uint32_t size) {
     if (!fileExists(program, name)) {
         program.machine.writeText("Error - File not found (" + std::string(name) + ")\n", 7);
-        throw ProgramExit{0};
+        throw ProgramExit{ErrorExitCode};
     }
     CheckedFile file = CheckedFile::openForReading(program, name);
     uint32_t actual = file.size();
     file.close();
     if (actual != size) {
         program.machine.writeText("Error - Incorrect file version (" + std::string(name) + ")\n", 7);
-        throw ProgramExit{0};
+        throw ProgramExit{ErrorExitCode};
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The main menu of portraits, and the pointer the shell's menus and pages draw themselves.
+// The main menu of portraits: See Me First, the five areas and Exit.
 
 #include <cstdint>
 
@@ -7,11 +7,10 @@ namespace numora {
 
 struct Program;
 
-// runMainMenu, the menu's entry, is with the other sections in shell/Sections.h.
+// Shows the menu until the child picks a portrait (its choice), presses Esc (ChoiceExit) or leaves
+// it alone for 30 seconds (ChoiceIdle), and leaves the choice in choice.
+void runMainMenu(Program& program, uint8_t& choice);
+// One pass of the menu's poll loop: the portraits' hit areas, Esc as Exit, the pointer.
 void mainMenuStep(Program& program, uint8_t& choice);
-// Puts back the 20 x 19 pixels under the pointer, from the workSurface to the display.
-void restoreUnderPointer(Program& program);
-// Redraws the shell's pointer at the mouse when the mouse has moved since it was drawn.
-void movePointerIfMoved(Program& program);
 
 }  // namespace numora

@@ -1,37 +1,46 @@
 #include "shell/RunProgram.h"
 
+#include "areas/Sections.h"
+#include "areas/Unbuilt.h"
 #include "graphics/Display.h"
 #include "graphics/Pictures.h"
 #include "graphics/Screens.h"
 #include "input/Clock.h"
+#include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "input/Random.h"
+#include "previews/Previews.h"
 #include "resources/ResidentBlocks.h"
+#include "program/Program.h"
+#include "rewards/CoinTally.h"
+#include "rewards/NameEntry.h"
 #include "rewards/Progress.h"
+#include "scenes/Scene.h"
+#include "shell/AttractLoop.h"
 #include "shell/DataFiles.h"
-#include "shell/Program.h"
-#include "shell/Sections.h"
-#include "shell/Settings.h"
+#include "shell/MainMenu.h"
+#include "shell/SettingsFile.h"
 #include "shell/TextScreens.h"
 #include "sound/Sound.h"
 
 namespace numora {
 
 namespace {
-constexpr uint8_t OpeningScreen = 11;
+constexpr uint8_t OpeningScreenNumber = 11;
 constexpr uint8_t OpeningIdleLimit = 5;
 
 void runSection(Program& program, uint8_t choice) {
-    switch (choice) {
-    case ChoiceSeeMeFirst: runSeeMeFirst(program); break;
-    case AreaWaves: playWaves(program); break;
-    case AreaSeahorses: playSeahorses(program); break;
-    case AreaPenguins: playPenguins(program); break;
-    case AreaIceFishing: playIceFishing(program); break;
-    case AreaSandBrushing: playSandBrushing(program); break;
-    default: break;
-    }
+    if (choice < Sections.size() && section(choice).entry) section(choice).entry(program);
 }
+
+class OpeningScreen final : public Scene {
+public:
+    using Scene::Scene;
+    Setup setup() const override {
+        return {.name = "opening", .screen = OpeningScreenNumber, .surfaces = Surfaces::ScreenOnly};
+    }
+    uint8_t step() override { return waitForTouchStep({.idleLimit = OpeningIdleLimit}); }
+};
 
 void askNameBeforeArea(Program& program) {
     drawBox(program, 0, 0, 319, 199, 0, true);
@@ -92,19 +101,8 @@ void startUp(Program& program) {
 }
 
 void showOpeningScreen(Program& program) {
-    program.idle.limit = OpeningIdleLimit;
-    showFullScreen(program, OpeningScreen);
-    program.machine.sceneEntered("opening");
-    fadeIn(program, program.screenPalette, FadeSteps, FadeDelayMs);
-    resetIdleTimer(program);
-    for (;;) {
-        if (program.machine.keyWaiting()) break;
-        readMouseState(program);
-        if (program.mouse.buttons != 0) break;
-        pollIdleTimer(program);
-        if (program.idle.expired) break;
-    }
-    fadeOut(program, program.screenPalette, FadeSteps, FadeDelayMs);
+    OpeningScreen opening(program);
+    runScene(opening);
 }
 
 void runProgram(Program& program) {

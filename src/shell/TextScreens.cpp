@@ -6,9 +6,11 @@
 
 #include "graphics/Display.h"
 #include "input/Clock.h"
+#include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "input/Waits.h"
 #include "resources/CheckedFile.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace numora {
 
@@ -31,9 +33,7 @@ void showTextScreen(Program& program, uint8_t kind) {
     if (kind == TitleTextScreen) {
         program.machine.sceneEntered("title-text");
         program.machine.setCursorVisible(false);
-        do {
-            readMouseState(program);
-        } while (program.mouse.buttons == 0 && !program.machine.keyWaiting());
+        waitForTouch(program, {});
         program.machine.clearScreen();
         flushKeyboard(program);
         waitMouseRelease(program);

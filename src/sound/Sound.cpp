@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "resources/CheckedFile.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "resources/Memory.h"
 
 namespace numora {
 
@@ -30,7 +31,6 @@ constexpr std::array<FileBlock, 14> WordEntries = {{
     {43731, 6883}, {50614, 6183}, {56797, 8183}, {64980, 4611}, {69591, 9333}, {78924, 7933}, {86857, 7783},
 }};
 
-constexpr uint8_t LoudestVolume = 15;
 constexpr uint8_t SongFadeOutStepMs = 80;
 constexpr uint8_t SongFadeInStepMs = 40;
 // The Sand Brushing song plays a few steps below the setting, when the setting leaves room for it.
@@ -85,7 +85,7 @@ void playSpeakerSequence(Program& program, uint8_t effect) {
     for (const Tone& tone : speakerSequence(effect)) {
         if (tone.hz == 0) kit.speakerOff();
         else kit.speakerOn(tone.hz);
-        program.machine.traceEvent("speaker " + std::to_string(tone.hz) + " " + std::to_string(tone.ms));
+        program.observer.traceEvent("speaker " + std::to_string(tone.hz) + " " + std::to_string(tone.ms));
         program.machine.delayMilliseconds(tone.ms);
     }
     kit.speakerOff();
@@ -120,6 +120,7 @@ void shutdownSound(Program& program) {
     setVolumes(program, 0, 0);
     SoundKit& kit = program.machine.soundKit();
     kit.stopSong();
+    program.sound.songPlaying = false;
     kit.stopClip();
     kit.shutdown();
     program.sound.wordClipBuffer.free();
@@ -132,20 +133,24 @@ void setVolumes(Program& program, uint8_t music, uint8_t voice) {
     SoundKit& kit = program.machine.soundKit();
     kit.setFmVolume(music, music);
     kit.setVoiceVolume(voice, voice);
-    program.machine.traceEvent("volumes " + std::to_string(music) + " " + std::to_string(voice));
+    program.observer.traceEvent("volumes " + std::to_string(music) + " " + std::to_string(voice));
 }
 
 void stopMusic(Program& program) {
+    program.sound.songPlaying = false;
     program.machine.soundKit().stopSong();
     program.machine.soundKit().stopClip();
-    program.machine.traceEvent("music-stop");
+    program.observer.traceEvent("music-stop");
 }
 
 void loadSong(Program& program, uint8_t song) {
-    program.machine.traceEvent("song-load " + std::to_string(song));
-    for (int volume = program.settings.musicVolume; volume >= 0; --volume) {
-        setVolumes(program, static_cast<uint8_t>(volume), program.settings.voiceVolume);
-        program.machine.delayMilliseconds(SongFadeOutStepMs);
+    program.observer.traceEvent("song-load " + std::to_string(song));
+    // Fading out silence would only keep the screen waiting.
+    if (program.sound.songPlaying) {
+        for (int volume = program.settings.musicVolume; volume >= 0; --volume) {
+            setVolumes(program, static_cast<uint8_t>(volume), program.settings.voiceVolume);
+            program.machine.delayMilliseconds(SongFadeOutStepMs);
+        }
     }
     stopMusic(program);
     const FileBlock& entry = SongEntries.at(song - 1);
@@ -165,7 +170,8 @@ void startSong(Program& program) {
         std::span<const uint8_t> song = songInMusicBuffer(program);
         if (isCmfSong(song)) {
             kit.startSong(song);
-            program.machine.traceEvent("song-start");
+            program.sound.songPlaying = true;
+            program.observer.traceEvent("song-start");
         }
         if (settings.currentSong != MenuSong) {
             for (uint8_t volume = 0; volume < settings.musicVolume; ++volume) {
@@ -183,7 +189,7 @@ void startSong(Program& program) {
 }
 
 void playEffect(Program& program, uint8_t effect) {
-    program.machine.traceEvent("effect " + std::to_string(effect));
+    program.observer.traceEvent("effect " + std::to_string(effect));
     uint8_t voiceVolume = program.settings.voiceVolume;
     if (voiceVolume == 0) return;
     if (!hasSoundBlaster(program)) {
@@ -205,7 +211,7 @@ void loadVoiceClip(Program& program, uint16_t clip) {
     program.sound.currentVoiceClip = clip;
     const FileBlock& entry = VoiceClipEntries[clip - FirstVoiceClip];
     readFileBlock(program, ClipsFileName, entry.offset, program.sound.voiceBuffer.bytes().first(entry.size));
-    program.machine.traceEvent("clip " + std::to_string(clip));
+    program.observer.traceEvent("clip " + std::to_string(clip));
 }
 
 bool isVoicePlaying(Program& program) {
@@ -224,7 +230,7 @@ void playWordClip(Program& program, uint8_t word) {
     std::span<uint8_t> clip = program.sound.wordClipBuffer.bytes().first(entry.size);
     readFileBlock(program, WordsFileName, entry.offset, clip);
     program.machine.soundKit().startClip(clip);
-    program.machine.traceEvent("word " + std::to_string(word));
+    program.observer.traceEvent("word " + std::to_string(word));
 }
 
 void loadEffectClips(Program& program) {

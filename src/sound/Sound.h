@@ -5,28 +5,11 @@
 #include <array>
 #include <cstdint>
 
-#include "resources/Memory.h"
+#include "program/SoundState.h"
 
 namespace numora {
 
 struct Program;
-
-enum class SoundCardKind : uint8_t { None = 0, AdLib = 1, SoundBlaster = 2 };
-
-inline constexpr uint16_t MusicBufferSize = 24000;
-inline constexpr uint16_t VoiceBufferSize = 32273;
-inline constexpr uint16_t WordClipBufferSize = 9344;
-inline constexpr std::array<uint16_t, 3> EffectClipSizes = {3155, 7192, 11513};
-inline constexpr uint8_t MenuSong = 6;
-
-struct SoundState {
-    SoundCardKind soundCard = SoundCardKind::None;
-    Block musicBuffer;
-    Block voiceBuffer;
-    Block wordClipBuffer;
-    std::array<Block, 3> effectClips;  // effectClip1..3, resident
-    uint16_t currentVoiceClip = 0;
-};
 
 void initSound(Program& program);
 void shutdownSound(Program& program);

@@ -61,7 +61,6 @@ public:
     void delayMilliseconds(unsigned ms) override { now_ += ms; }
     SoundKit& soundKit() override { return soundKit_; }
     void sceneEntered(std::string_view, int) override {}
-    void traceEvent(std::string_view) override {}
 
 protected:
     uint64_t clockMilliseconds() override { return now_; }

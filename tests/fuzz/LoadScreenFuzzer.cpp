@@ -4,7 +4,7 @@
 #include "graphics/Display.h"
 #include "graphics/Screens.h"
 #include "resources/Memory.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace numora;

@@ -4,7 +4,7 @@
 #include "FuzzMachine.h"
 #include "resources/Memory.h"
 #include "resources/PictureBlocks.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace {
 

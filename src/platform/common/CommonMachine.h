@@ -52,9 +52,6 @@ public:
     std::unique_ptr<PlatformFile> openFile(std::string_view name) override;
     std::unique_ptr<PlatformFile> createFile(std::string_view name) override;
 
-    void answersOpen(const std::vector<AnswerTarget>&) override {}
-    void answersClosed() override {}
-
     const RgbPalette& dac() const { return dac_; }
     int cursorColumn() const { return cursorColumn_; }
     int cursorRow() const { return cursorRow_; }
@@ -119,6 +116,11 @@ extern const char* const pcCharacterUtf8[256];
 // Text mode as a 640x400 picture in 24-bit colour (rows of 1,920 bytes), with the standard 16 text
 // colours.
 std::array<uint8_t, 640 * 400 * 3> renderTextMode(std::span<const uint8_t, TextBytes> cells);
+// The text cursor of a console: an underline in the lowest two pixel rows of the cell where the next
+// character goes, lit and dark in turn for TextCursorBlinkMs each.
+inline constexpr uint64_t TextCursorBlinkMs = 267;
+inline constexpr bool textCursorLit(uint64_t msSinceStart) { return msSinceStart / TextCursorBlinkMs % 2 == 0; }
+void drawTextCursor(std::array<uint8_t, 640 * 400 * 3>& image, int column, int row);
 // Graphics mode as a 320x200 picture in 24-bit colour, each 6-bit value v becoming (v << 2) | (v >> 4).
 std::array<uint8_t, ScreenBytes * 3> renderGraphicsMode(std::span<const uint8_t, ScreenBytes> pixels,
                                                         const RgbPalette& dac);

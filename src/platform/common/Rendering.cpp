@@ -1,5 +1,7 @@
 #include "platform/common/CommonMachine.h"
 
+#include <algorithm>
+
 namespace numora {
 
 namespace {
@@ -33,6 +35,15 @@ std::array<uint8_t, 640 * 400 * 3> renderTextMode(std::span<const uint8_t, TextB
         }
     }
     return image;
+}
+
+void drawTextCursor(std::array<uint8_t, 640 * 400 * 3>& image, int column, int row) {
+    column = std::clamp(column, 0, TextColumns - 1);
+    row = std::clamp(row, 0, TextRows - 1);
+    const uint8_t* grey = TextColours[7];
+    for (int y = 14; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            std::copy(grey, grey + 3, &image[((row * 16 + y) * 640 + column * 8 + x) * 3]);
 }
 
 std::array<uint8_t, ScreenBytes * 3> renderGraphicsMode(std::span<const uint8_t, ScreenBytes> pixels,

@@ -9,6 +9,12 @@ namespace {
 constexpr int ScreenRight = 319, ScreenBottom = 199;
 // What a child's fingers find on the keyboard; Esc among them, Alt-X and Alt-Q never.
 const std::string MonkeyKeys = "abcdefghijklmnopqrstuvwxyz0123456789 +-\r\x1b";
+// A rubbing hand: strokes across a box, a few pixels every few milliseconds, the rows far enough
+// apart for the brush to sweep everything between them.
+constexpr int StrokeStepPixels = 6;
+constexpr uint64_t StrokeStepMs = 12;
+constexpr int StrokeRowSpacing = 28;
+constexpr int ScribbleMoves = 10;
 }  // namespace
 
 std::optional<AutoplayMode> autoplayModeNamed(std::string_view name) {
@@ -55,14 +61,15 @@ void Autoplay::act(uint64_t now) {
     } else if (open_ && mode_ == AutoplayMode::Monkey) {
         fidget(now);
     } else if (open_ && !answered_) {
-        answer(now);
+        nextActionAt_ = answer(now) + ActionMs;
+        return;
     } else {
         return;
     }
     nextActionAt_ = now + ActionMs;
 }
 
-void Autoplay::answer(uint64_t now) {
+uint64_t Autoplay::answer(uint64_t now) {
     auto untried = [&](const AnswerTarget& target) {
         return !target.right && !triedWrong_.contains({target.x, target.y});
     };
@@ -70,20 +77,58 @@ void Autoplay::answer(uint64_t now) {
     if (mode_ == AutoplayMode::WrongFirst) chosen = std::find_if(targets_.begin(), targets_.end(), untried);
     if (chosen == targets_.end())
         chosen = std::find_if(targets_.begin(), targets_.end(), [](const AnswerTarget& target) { return target.right; });
-    if (chosen == targets_.end()) return;
+    if (chosen == targets_.end()) return now;
+    // A box to rub stays open until it is clean; the strokes go on until the area says so.
+    if (chosen->width > 0) return rub(now, *chosen);
     if (!chosen->right) triedWrong_.insert({chosen->x, chosen->y});
     moveTo(now, chosen->x, chosen->y);
     click(now);
     answered_ = true;
+    return now;
+}
+
+// Strokes to and fro across the box, row under row from its top, with the wobble of a hand;
+// returns when the last stroke ends.
+uint64_t Autoplay::rub(uint64_t now, const AnswerTarget& box) {
+    uint64_t at = now;
+    bool rightward = true;
+    for (int y = box.y + 2; y < box.y + box.height; y += StrokeRowSpacing) {
+        const int from = rightward ? box.x + 2 : box.x + box.width - 1;
+        const int to = rightward ? box.x + box.width - 1 : box.x + 2;
+        const int step = rightward ? StrokeStepPixels : -StrokeStepPixels;
+        for (int x = from; rightward ? x <= to : x >= to; x += step) {
+            moveTo(at, x, y + randomBelow(3) - 1);
+            at += StrokeStepMs;
+        }
+        moveTo(at, to, y);
+        at += StrokeStepMs;
+        rightward = !rightward;
+    }
+    return at;
 }
 
 void Autoplay::fidget(uint64_t now) {
     int choice = randomBelow(10);
     if (choice < 8) moveTo(now, randomBelow(ScreenRight + 1), randomBelow(ScreenBottom + 1));
+    // Where there is something to rub, a hand that has moved scribbles about where it landed.
+    const bool somethingToRub =
+        std::any_of(targets_.begin(), targets_.end(), [](const AnswerTarget& target) { return target.width > 0; });
+    if (somethingToRub && choice < 4) scribble(now);
     if (choice >= 4 && choice < 8) click(now);
     if (choice >= 8) {
         ScriptAction key{ScriptAction::Kind::Key, 0, {static_cast<uint8_t>(MonkeyKeys[randomBelow(static_cast<int>(MonkeyKeys.size()))])}};
         pending_.emplace(now, key);
+    }
+}
+
+void Autoplay::scribble(uint64_t now) {
+    const AnswerTarget& box = *std::find_if(targets_.begin(), targets_.end(),
+                                            [](const AnswerTarget& target) { return target.width > 0; });
+    int x = box.x + randomBelow(box.width), y = box.y + randomBelow(box.height);
+    for (int move = 1; move <= ScribbleMoves; ++move) {
+        x = std::clamp(x + randomBelow(2 * StrokeRowSpacing + 1) - StrokeRowSpacing, 0, ScreenRight);
+        y = std::clamp(y + randomBelow(StrokeRowSpacing + 1) - StrokeRowSpacing / 2, 0, ScreenBottom);
+        moveTo(now + StrokeStepMs * move, x, y);
     }
 }
 

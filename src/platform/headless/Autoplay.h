@@ -2,8 +2,9 @@
 // The simulator's autoplay: it plays the areas as a child would, one action about every 700 ms.
 // The areas say when the child may choose and where the choices are (answersOpen, answersClosed);
 // autoplay clicks the right one at once, or every wrong one first, or moves, clicks and types at
-// random. It also dismisses an instructions box with a click, and leaves everything else (menus,
-// name entry, pages) to the script.
+// random; a box to rub it rubs with strokes until the area closes it (the monkey scribbles on it).
+// It also dismisses an instructions box with a click, and leaves everything else (menus, name entry,
+// pages) to the script.
 
 #include <cstdint>
 #include <map>
@@ -14,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/Observer.h"
 #include "platform/headless/Script.h"
 
 namespace numora {
@@ -39,8 +40,11 @@ public:
 
 private:
     void act(uint64_t now);
-    void answer(uint64_t now);
+    // Clicks the chosen target, or rubs it when it is a box; returns when its gestures end.
+    uint64_t answer(uint64_t now);
+    uint64_t rub(uint64_t now, const AnswerTarget& box);
     void fidget(uint64_t now);
+    void scribble(uint64_t now);
     void click(uint64_t now);
     void moveTo(uint64_t now, int x, int y);
     int randomBelow(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Observer.h"
 #include "platform/common/CommonMachine.h"
 #include "platform/headless/Autoplay.h"
 #include "platform/headless/Script.h"
@@ -43,7 +44,8 @@ struct SimulationTimeUp {
     uint64_t atMs;
 };
 
-class HeadlessMachine final : public CommonMachine {
+// It is also the run's observer: the log gets the program's events, and autoplay its answer targets.
+class HeadlessMachine final : public CommonMachine, public ProgramObserver {
 public:
     static constexpr unsigned SampleRate = 48000;
 

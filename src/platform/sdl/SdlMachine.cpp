@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "resources/Memory.h"
+#include "platform/ProgramExit.h"
 
 namespace numora {
 
@@ -162,21 +162,19 @@ void SdlMachine::presentIfDue() {
     // Frames keep a fixed rhythm; after a long pause the rhythm starts again from now.
     nextFrame_ += framePeriod_;
     if (nextFrame_ < now) nextFrame_ = now + framePeriod_;
+    const uint64_t msSinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now - started_).count();
+    const bool cursorLit = displayMode() == DisplayMode::Text && cursorVisible() && textCursorLit(msSinceStart);
+    if (cursorLit != cursorLitShown_) repaintWanted_ = true;
     if (!takeDisplayChanged() && !repaintWanted_) return;
     repaintWanted_ = false;
+    cursorLitShown_ = cursorLit;
     SDL_Texture* texture = graphicsTexture_;
     if (displayMode() == DisplayMode::Graphics) {
         auto rgb = renderGraphicsMode(graphicsMemory(), dac());
         SDL_UpdateTexture(graphicsTexture_, nullptr, rgb.data(), ScreenWidth * 3);
     } else {
         auto rgb = renderTextMode(textMemory());
-        if (cursorVisible()) {
-            // The text cursor: an underline in the cell where the next character goes.
-            for (int y = 14; y < 16; ++y)
-                for (int x = 0; x < 8; ++x)
-                    for (int k = 0; k < 3; ++k)
-                        rgb[((cursorRow() * 16 + y) * 640 + cursorColumn() * 8 + x) * 3 + k] = 170;
-        }
+        if (cursorLit) drawTextCursor(rgb, cursorColumn(), cursorRow());
         SDL_UpdateTexture(textTexture_, nullptr, rgb.data(), 640 * 3);
         texture = textTexture_;
     }

@@ -13,7 +13,7 @@
 
 namespace numora {
 
-class SdlMachine final : public CommonMachine {
+class SdlMachine : public CommonMachine {
 public:
     // Opens the window and, when it can, the audio device; throws std::runtime_error when there is
     // no display to open a window on.
@@ -23,7 +23,6 @@ public:
     void delayMilliseconds(unsigned ms) override;
     SoundKit& soundKit() override { return audio_.soundKit(); }
     void sceneEntered(std::string_view, int) override {}
-    void traceEvent(std::string_view) override {}
 
 protected:
     uint64_t clockMilliseconds() override;
@@ -53,6 +52,7 @@ private:
     std::chrono::steady_clock::time_point nextFrame_;
     std::chrono::nanoseconds framePeriod_{16'666'667};
     bool repaintWanted_ = true;
+    bool cursorLitShown_ = false;
     static constexpr int PollsPerRest = 4;
     int pollsSinceRest_ = 0;
     bool echoToTerminal_ = false;

@@ -9,13 +9,18 @@ namespace numora {
 
 namespace {
 
-constexpr uint8_t LoudestVolume = 15;
-// Gain grows as the volume to this power: even steps of loudness, and the lowest step nearly silent.
-constexpr float VolumeCurvePower = 2.5f;
-// Levels of the three sources at full volume, leaving headroom for all of them at once.
-constexpr float FmLevel = 2.0f / 32768.0f;  // the emulated chip sings well below full scale
-constexpr float VoiceLevel = 0.8f;
+// Gain grows as the volume to this power: about a decibel a step near the top, so the default 8 sits
+// 7 dB under 15 and the top volumes keep room for a song and a clip together; steeper near the bottom.
+constexpr float VolumeCurvePower = 1.3f;
+// Levels of the three sources at full volume: at 8 the songs sound around -20 dBFS RMS, and the
+// clips as loud.
+constexpr float FmLevel = 5.0f / 32768.0f;  // the emulated chip sings well below full scale
+constexpr float VoiceLevel = 1.2f;
 constexpr float SpeakerLevel = 0.2f;
+// Where the mix would pass the ceiling it is turned down at once and comes back over the release
+// time, so the loudest moments at the top volumes are squeezed instead of clipped.
+constexpr float LimiterCeiling = 0.89f;  // -1 dBFS
+constexpr double LimiterReleaseSeconds = 0.15;
 // A volume change glides over a few milliseconds, so the fades' steps do not click.
 constexpr double GainGlideSeconds = 0.005;
 
@@ -35,7 +40,7 @@ double polyBlep(double phase, double increment) {
 }  // namespace
 
 float mixerGain(uint8_t volume) {
-    float share = static_cast<float>(std::min(volume, LoudestVolume)) / LoudestVolume;
+    float share = static_cast<float>(std::min(volume, SoundKit::LoudestVolume)) / SoundKit::LoudestVolume;
     return std::pow(share, VolumeCurvePower);
 }
 
@@ -208,8 +213,20 @@ void MixingSoundKit::run(float* stereo, std::size_t frames) {
 void MixingSoundKit::mix(std::span<int16_t> interleavedStereo) {
     mixBuffer_.assign(interleavedStereo.size(), 0.0f);
     run(mixBuffer_.data(), interleavedStereo.size() / 2);
+    limit(mixBuffer_);
     for (std::size_t i = 0; i < mixBuffer_.size(); ++i)
         interleavedStereo[i] = static_cast<int16_t>(std::lround(std::clamp(mixBuffer_[i], -1.0f, 1.0f) * 32767.0f));
+}
+
+void MixingSoundKit::limit(std::span<float> interleavedStereo) {
+    auto release = static_cast<float>(1.0 - std::exp(-1.0 / (LimiterReleaseSeconds * sampleRate_)));
+    for (std::size_t i = 0; i + 1 < interleavedStereo.size(); i += 2) {
+        float peak = std::max(std::abs(interleavedStereo[i]), std::abs(interleavedStereo[i + 1]));
+        float allowed = peak > LimiterCeiling ? LimiterCeiling / peak : 1.0f;
+        limiterGain_ = std::min(allowed, limiterGain_ + (1.0f - limiterGain_) * release);
+        interleavedStereo[i] *= limiterGain_;
+        interleavedStereo[i + 1] *= limiterGain_;
+    }
 }
 
 void MixingSoundKit::advance(std::size_t frames) { run(nullptr, frames); }

@@ -80,6 +80,7 @@ private:
     void run(float* stereo, std::size_t frames);
     void render(float* stereo, std::size_t frames);
     void renderSpeaker(float* stereo, std::size_t frames);
+    void limit(std::span<float> interleavedStereo);
 
     const Card card_;
     const unsigned sampleRate_;
@@ -99,6 +100,7 @@ private:
     Gain fmTarget_, voiceTarget_, fm_, voice_;
     unsigned speakerHz_ = 0;
     double speakerPhase_ = 0.0;
+    float limiterGain_ = 1.0f;
     std::vector<std::size_t> offsets_;
     std::vector<float> mixBuffer_;
     std::vector<int16_t> fmFrames_;

@@ -16,8 +16,8 @@
 #include <future>
 
 #include "SimulatorFixture.h"
-#include "resources/Memory.h"
-#include "shell/Settings.h"
+#include "platform/ProgramExit.h"
+#include "shell/SettingsFile.h"
 
 namespace numora::testing {
 namespace {
@@ -78,7 +78,7 @@ TEST(OddEntries, ANamedPipeInPlaceOfADataFileIsReportedAsNotFound) {
     makePipe(directory, "QIL11.DAT");
     SimulationRun run;
     ASSERT_TRUE(runsWithoutWaitingOnPipes(directory, [&] { run = simulate(directory, ""); }));
-    EXPECT_EQ(run.result.exitStatus, 0);
+    EXPECT_EQ(run.result.exitStatus, ErrorExitCode);
     EXPECT_EQ(run.console, "Error - File not found (QIL11.DAT)\n");
 }
 
@@ -161,7 +161,7 @@ TEST(ReplacingFiles, AProtectedQilCfgEndsTheRunWithTheInputOutputStopAndKeepsIts
     const std::vector<uint8_t> before = directory.readFile("QIL.CFG");
     fs::permissions(directory.path() / "QIL.CFG", fs::perms::owner_read);
     SimulationRun run = simulate(directory, LeaveThroughTheMenu);
-    EXPECT_EQ(run.result.exitStatus, InputOutputFailureExitCode);
+    EXPECT_EQ(run.result.exitStatus, ErrorExitCode);
     EXPECT_NE(run.console.find("Input/output error: cannot create QIL.CFG\n"), std::string::npos) << run.console;
     EXPECT_EQ(directory.readFile("QIL.CFG"), before);
 }

@@ -15,6 +15,7 @@ namespace numora::assets {
 namespace {
 
 constexpr double twoPi = 2 * std::numbers::pi;
+constexpr double rumbleCutoffHz = 80;
 
 struct Layer {
     std::string kind;
@@ -208,11 +209,15 @@ RenderedClip renderClipRecipe(const std::string& assetName, const std::string& r
             for (size_t i = 0; i < sound.size(); ++i) mix[start + i] += sound[i];
         }
     }
+    // Only the sounding part loses its rumble, so the silence after it stays silent.
+    const auto lastSounding = std::find_if(mix.rbegin(), mix.rend(), [](double value) { return value != 0.0; });
+    Sound sounding{rate, std::vector<float>(mix.begin(), lastSounding.base())};
+    removeRumble(sounding, rumbleCutoffHz);
     double peak = 0;
-    for (double value : mix) peak = std::max(peak, std::abs(value));
+    for (float value : sounding.samples) peak = std::max(peak, static_cast<double>(std::abs(value)));
     const double gain = peak > 0 ? level / peak : 0;
     Sound sound{rate, std::vector<float>(sampleCount)};
-    for (size_t i = 0; i < sampleCount; ++i) sound.samples[i] = static_cast<float>(mix[i] * gain);
+    for (size_t i = 0; i < sounding.samples.size(); ++i) sound.samples[i] = static_cast<float>(sounding.samples[i] * gain);
     fadeEdges(sound, 0.002);
     clip.samples = std::move(sound.samples);
     return clip;

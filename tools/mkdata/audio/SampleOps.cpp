@@ -67,6 +67,35 @@ void normaliseLoudness(Sound& sound, double targetRms, double peakLimit) {
     for (float& sample : sound.samples) sample = static_cast<float>(sample * gain);
 }
 
+void removeRumble(Sound& sound, double cutoffHz) {
+    if (sound.samples.empty()) return;
+    const double w = 2 * std::numbers::pi * cutoffHz / sound.rate;
+    const double alpha = std::sin(w) / std::numbers::sqrt2;  // quality factor 1/sqrt(2)
+    const double a0 = 1 + alpha;
+    const double b0 = (1 + std::cos(w)) / 2 / a0, b1 = -2 * b0, b2 = b0;
+    const double a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
+    auto pass = [&](auto begin, auto end) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (auto it = begin; it != end; ++it) {
+            const double x = *it;
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = x, y2 = y1, y1 = y;
+            *it = static_cast<float>(y);
+        }
+    };
+    pass(sound.samples.begin(), sound.samples.end());
+    pass(sound.samples.begin(), sound.samples.end());
+}
+
+void emphasiseHighs(Sound& sound, double amount) {
+    float previous = 0;
+    for (float& sample : sound.samples) {
+        const float original = sample;
+        sample = static_cast<float>(original - amount * previous);
+        previous = original;
+    }
+}
+
 void fadeEdges(Sound& sound, double fadeSeconds) {
     const size_t length = std::min(sound.samples.size() / 2, static_cast<size_t>(fadeSeconds * sound.rate));
     for (size_t i = 0; i < length; ++i) {

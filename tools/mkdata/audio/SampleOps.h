@@ -24,6 +24,14 @@ Sound trimSilence(const Sound& sound, double threshold, double marginSeconds);
 // Scales to the given RMS level over the sounding part, but never past `peakLimit`.
 void normaliseLoudness(Sound& sound, double targetRms, double peakLimit);
 
+// Takes away the offset and everything below `cutoffHz`: two second-order Butterworth stages, causal,
+// so nothing sounds before the sound begins.
+void removeRumble(Sound& sound, double cutoffHz);
+
+// Lifts the high frequencies by the first difference x[n] - amount * x[n-1], so that the hiss of
+// consonants stands out above the vowels once the sound is squeezed into 8 bits.
+void emphasiseHighs(Sound& sound, double amount);
+
 // Short linear fades at both ends so a clip starts and stops without a click.
 void fadeEdges(Sound& sound, double fadeSeconds);
 

@@ -35,9 +35,9 @@ uint32_t readLittleEndian(const std::vector<uint8_t>& bytes, size_t at, int leng
 }
 
 // espeak-ng writes its WAV to a pipe with placeholder sizes, so the data chunk runs to the end.
-Sound parseStreamedWav(const std::string& assetName, const std::vector<uint8_t>& wav) {
+Sound parseStreamedWav(const std::string& assetName, const std::string& engine, const std::vector<uint8_t>& wav) {
     if (wav.size() < 44 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
-        throw AssetError(assetName + ": espeak-ng gave no speech (is espeak-ng installed?)");
+        throw AssetError(assetName + ": " + engine + " gave no speech (is " + engine + " installed?)");
     Sound sound;
     size_t at = 12;
     while (at + 8 <= wav.size()) {
@@ -45,7 +45,7 @@ Sound parseStreamedWav(const std::string& assetName, const std::vector<uint8_t>&
         if (std::memcmp(wav.data() + at, "fmt ", 4) == 0) {
             if (readLittleEndian(wav, at + 8, 2) != 1 || readLittleEndian(wav, at + 10, 2) != 1 ||
                 readLittleEndian(wav, at + 22, 2) != 16)
-                throw AssetError(assetName + ": espeak-ng speech is not 16-bit mono PCM");
+                throw AssetError(assetName + ": " + engine + " speech is not 16-bit mono PCM");
             sound.rate = readLittleEndian(wav, at + 12, 4);
         } else if (std::memcmp(wav.data() + at, "data", 4) == 0) {
             for (size_t i = at + 8; i + 1 < wav.size(); i += 2)
@@ -54,8 +54,22 @@ Sound parseStreamedWav(const std::string& assetName, const std::vector<uint8_t>&
         }
         at += 8 + chunkSize + (chunkSize & 1);
     }
-    if (sound.rate <= 0 || sound.samples.empty()) throw AssetError(assetName + ": espeak-ng gave no speech");
+    if (sound.rate <= 0 || sound.samples.empty()) throw AssetError(assetName + ": " + engine + " gave no speech");
     return sound;
+}
+
+// flite has no words-a-minute setting: its durations are stretched from its own pace.
+constexpr double fliteOwnWordsPerMinute = 175.0;
+
+std::string speechCommand(const std::string& text, const SpeechVoice& voice) {
+    if (voice.engine == "flite") {
+        char stretch[32];
+        std::snprintf(stretch, sizeof stretch, "%.4f", fliteOwnWordsPerMinute / voice.wordsPerMinute);
+        return "flite -voice '" + voice.name + "' --setf duration_stretch=" + stretch + " -t '" + text +
+               "' -o /dev/stdout 2>/dev/null";
+    }
+    return "espeak-ng -v '" + voice.name + "' -s " + std::to_string(voice.wordsPerMinute) + " -p " +
+           std::to_string(voice.pitch) + " --stdout '" + text + "' 2>/dev/null";
 }
 
 }  // namespace
@@ -63,9 +77,10 @@ Sound parseStreamedWav(const std::string& assetName, const std::vector<uint8_t>&
 Sound speak(const std::string& assetName, const std::string& text, const SpeechVoice& voice) {
     if (!isPlainText(text) || voice.name.find('\'') != std::string::npos)
         throw AssetError(assetName + ": speech text may hold only letters, digits, spaces and , . ! ? -");
-    const std::string command = "espeak-ng -v '" + voice.name + "' -s " + std::to_string(voice.wordsPerMinute) +
-                                " -p " + std::to_string(voice.pitch) + " --stdout '" + text + "' 2>/dev/null";
-    return parseStreamedWav(assetName, runCapturingOutput(command));
+    if (voice.engine != "espeak-ng" && voice.engine != "flite")
+        throw AssetError(assetName + ": unknown speech engine \"" + voice.engine + "\" (espeak-ng or flite)");
+    if (voice.wordsPerMinute <= 0) throw AssetError(assetName + ": the speed must be above 0 words a minute");
+    return parseStreamedWav(assetName, voice.engine, runCapturingOutput(speechCommand(text, voice)));
 }
 
 }  // namespace numora::assets

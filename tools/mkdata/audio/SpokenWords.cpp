@@ -10,11 +10,16 @@ namespace numora::assets {
 namespace {
 
 constexpr double lowestRate = 8000.0;
-constexpr uint8_t highestTimeConstant = 210;  // 21,739 Hz, just below espeak-ng's own 22,050 Hz
+// Below this rate the hiss of f, s and th is cut off; a word whose slot forces a lower rate is spoken
+// a little quicker instead, up to quickestShare of the voice's own pace.
+constexpr double wantedRate = 11025.0;
+constexpr double quickestShare = 1.3;
 constexpr double silenceThreshold = 0.03;
 constexpr double marginSeconds = 0.005;
-constexpr double wordRms = 0.25;
+constexpr double wordRms = 0.12;
 constexpr double wordPeak = 0.95;
+constexpr double emphasis = 0.5;
+constexpr double rumbleCutoffHz = 60;
 constexpr int speedStep = 10;
 constexpr int fastestSpeed = 300;
 
@@ -30,7 +35,8 @@ WordList readWordList(const std::filesystem::path& file) {
         std::istringstream fields(line);
         std::string key;
         if (!(fields >> key)) continue;
-        if (key == "voice") fields >> list.voice.name;
+        if (key == "engine") fields >> list.voice.engine;
+        else if (key == "voice") fields >> list.voice.name;
         else if (key == "speed") fields >> list.voice.wordsPerMinute;
         else if (key == "pitch") fields >> list.voice.pitch;
         else {
@@ -49,14 +55,19 @@ WordList readWordList(const std::filesystem::path& file) {
 
 FittedWord fitSpokenWord(const std::string& assetName, const std::string& text, const SpeechVoice& voice,
                          size_t sampleCount) {
+    const int quickestWanted = static_cast<int>(voice.wordsPerMinute * quickestShare);
     SpeechVoice faster = voice;
     while (faster.wordsPerMinute <= fastestSpeed) {
         Sound spoken = trimSilence(speak(assetName, text, faster), silenceThreshold, marginSeconds);
+        emphasiseHighs(spoken, emphasis);
         normaliseLoudness(spoken, wordRms, wordPeak);
-        uint8_t timeConstant = std::min(vocTimeConstantFitting(spoken.seconds(), sampleCount), highestTimeConstant);
+        // Never above the voice's own rate: that would only fill the slot with nothing new.
+        const uint8_t timeConstant = std::min(vocTimeConstantFitting(spoken.seconds(), sampleCount),
+                                              vocTimeConstantFitting(1.0, static_cast<size_t>(spoken.rate)));
         const double rate = vocRateForTimeConstant(timeConstant);
-        if (rate >= lowestRate) {
+        if (rate >= wantedRate || (rate >= lowestRate && faster.wordsPerMinute >= quickestWanted)) {
             Sound fitted = resample(spoken, rate);
+            removeRumble(fitted, rumbleCutoffHz);
             fadeEdges(fitted, 0.004);
             return FittedWord{toUnsigned8(fitted.samples), timeConstant, faster.wordsPerMinute};
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The spoken number words: read from a text source, spoken by espeak-ng, each fitted to its slot.
+// The spoken number words: read from a text source, spoken by espeak-ng or flite, each fitted to its slot.
 
 #include "audio/Speech.h"
 
@@ -27,8 +27,9 @@ struct FittedWord {
     int wordsPerMinute = 0;        // raised above the voice's own only when the slot is too small
 };
 
-// The word trimmed and evened, at the highest rate whose samples fit in `sampleCount`; never below
-// 8,000 Hz: where even that is too long, the word is spoken faster.
+// The word trimmed, its highs lifted, evened and freed of rumble, at the highest rate (up to the
+// voice's own) whose samples fit in `sampleCount`. Where that rate would cut off the hiss of the
+// consonants the word is spoken somewhat quicker, and where even 8,000 Hz is too long, faster still.
 FittedWord fitSpokenWord(const std::string& assetName, const std::string& text, const SpeechVoice& voice,
                          size_t sampleCount);
 

@@ -1,0 +1,44 @@
+#pragma once
+// The beach of Waves, which Sand Brushing borrows from the same file: the sand tile laid over the
+// screen, the wave that rolls over it, and the figure that slides in from the right to cheer.
+
+#include <cstdint>
+#include <functional>
+
+#include "graphics/Pictures.h"
+#include "program/MemoryPool.h"
+#include "program/ScreenState.h"
+
+namespace numora {
+
+struct Program;
+class CheckedFile;
+
+// A block of a data file: the bytes read and the bytes allocated for it.
+struct BlockSize {
+    uint16_t read;
+    uint16_t allocated;
+};
+// A new block of size.allocated bytes holding the next size.read bytes of the file.
+Block readBlock(Program& program, CheckedFile& file, BlockSize size);
+
+// The beach's blocks in QIL11.DAT.
+inline constexpr BlockSize SandTileBlock{2566, 2568};
+inline constexpr BlockSize WaveBlock{2280, 2280};
+inline constexpr uint32_t RewardBlockOffset = 27645;
+inline constexpr BlockSize RewardBlock{15827, 15832};
+inline constexpr int WaveRows = 10;
+
+// The sand tile (a 64x40 Picture) every 64 pixels across and every 40 down.
+void laySandTiles(ImageBytes sandTile, Surface surface);
+// Into the workSurface: the body of the wave in rows of 20 pixels from the bottom up, with the crest
+// above the top row, across the screen.
+void drawWave(Program& program, ImageBytes waveSprites, int rows, bool withCrest, bool mirrored);
+
+// The cheering figure's corner of the screen, restored and presented on its own.
+inline constexpr int16_t CheerLeft = 232, CheerTop = 70, CheerRight = 319, CheerBottom = 189;
+// The figure slides in, cheers in three poses and slides out again, about four seconds. Each pose is
+// drawn over the restored corner after afterRestore has drawn what must stay in front of the beach.
+void cheerAnimation(Program& program, ImageBytes rewardCharacter, const std::function<void()>& afterRestore = {});
+
+}  // namespace numora

@@ -1,0 +1,76 @@
+#pragma once
+// What Sand Brushing knows about its buried pictures without a screen to show them: the five slots
+// and their boxes, the number words, the tide of pictures and numbers, the brush a click takes, the
+// doubled picture, its silhouette of sand and the test whether any sand is left on it.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "graphics/Display.h"
+#include "graphics/Pictures.h"
+
+namespace numora {
+
+struct Program;
+
+inline constexpr int SlotCount = 5;
+inline constexpr uint8_t HighestBrushNumber = 10;
+inline constexpr uint8_t BuriedPictureCount = 60;
+// Every palette index from this one up is sand: only the sand texture may use them.
+inline constexpr uint8_t FirstSandColour = 250;
+// A doubled picture is built in a block of this size.
+inline constexpr uint16_t SlotImageSize = 4096;
+
+inline constexpr std::array<std::string_view, HighestBrushNumber + 1> NumberWords = {
+    "Zero", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten"};
+
+// A slot's 100 x 80 box (corners inclusive) and where its word is written.
+struct SlotBox {
+    int16_t left, top, right, bottom;
+    int16_t wordX, wordY;
+    bool contains(int16_t x, int16_t y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// Slot s (1..5): slots 1 to 3 side by side along the top, 4 and 5 below between them.
+constexpr SlotBox slotBox(int s) {
+    const int16_t left = static_cast<int16_t>(s <= 3 ? 108 * (s - 1) + 2 : 120 * (s - 4) + 80);
+    const int16_t top = s <= 3 ? 2 : 86;
+    const int16_t right = static_cast<int16_t>(left + 99), bottom = static_cast<int16_t>(top + 79);
+    return {left, top, right, bottom, static_cast<int16_t>(left + (right - left) / 2),
+            static_cast<int16_t>(top + (bottom - top) / 2 - 5)};
+}
+
+// The last slot whose box holds the point, edges included (the boxes do not overlap).
+std::optional<int> slotAt(int16_t x, int16_t y);
+
+// The brush a click at x takes from the bottom row: brush n lies from x = 29n - 7 to 29n + 21.
+constexpr uint8_t brushNumberAt(int16_t x) { return static_cast<uint8_t>((x + 7) / 29); }
+
+// One buried picture of a tide.
+struct BuriedPicture {
+    uint8_t pictureNumber;  // 1..60
+    uint8_t number;         // 0..10
+};
+// Five pictures for the five slots, no picture and no number twice in the tide.
+std::array<BuriedPicture, SlotCount> dealTide(Program& program);
+
+// Writes into target the source Sprite at twice its width, every run doubled in place and in length,
+// on every second row: drawn at y and at y + 1 it shows the picture at twice its size. A run that
+// cannot be doubled within a byte, or that would not fit in target, ends the doubled Sprite there.
+void doubleSprite(ImageBytes source, std::span<uint8_t> target);
+
+// The silhouette of sprite drawn at (x, y) on surface, filled with the sand texture (a Picture): each
+// run takes its pixels from texture row (y + row) mod 16, starting at texture column `column`.
+void stampSand(int16_t x, int16_t y, ImageBytes sprite, ImageBytes texture, Surface surface);
+
+// What the screen shows at a point, as the test for sand sees it.
+using PixelAt = std::function<uint8_t(int16_t x, int16_t y)>;
+// Looks at the slot's box from row scanRow down, each row from left to right, for a pixel of sand;
+// every row found clean on the way becomes scanRow. Returns whether the box is clean to its bottom.
+bool boxFreeOfSand(const SlotBox& box, int16_t& scanRow, const PixelAt& pixelAt);
+
+}  // namespace numora

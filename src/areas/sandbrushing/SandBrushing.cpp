@@ -1,0 +1,513 @@
+// Area 5, Sand Brushing: number words. A wave leaves five pictures buried in the sand, each a
+// silhouette of sand with a number word on it; eleven brushes numbered 0 to 10 lie along the bottom.
+// The child takes a brush, clicks the picture whose word matches its number and rubs the sand off
+// with the brush; a picture with no sand left pays a coin. Five tides of five pictures make a visit.
+#include "areas/sandbrushing/SandBrushing.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "areas/Beach.h"
+#include "areas/Sections.h"
+#include "areas/Visit.h"
+#include "areas/sandbrushing/BuriedPictures.h"
+#include "graphics/Pictures.h"
+#include "graphics/Text.h"
+#include "input/Clock.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "input/Random.h"
+#include "input/Waits.h"
+#include "program/Program.h"
+#include "resources/CheckedFile.h"
+#include "resources/PictureBlocks.h"
+#include "scenes/Rectangles.h"
+#include "sound/Effects.h"
+#include "sound/Sound.h"
+
+namespace numora {
+
+namespace {
+
+constexpr uint8_t Area = AreaSandBrushing;
+
+// The beach (sand tile, waves, cheering figure) comes from the Waves area's file; the area's own
+// file holds the brushes, the sand texture and the two arrows.
+constexpr BlockSize BrushBlock{2254, 2254};
+constexpr BlockSize TextureBlock{1670, 1672};
+constexpr BlockSize ArrowBlock{362, 368};
+constexpr uint16_t PictureBufferSize = 2048;
+
+constexpr uint16_t BrushHeadOffset = 241, BrushHeadBytes = 183;
+constexpr uint16_t UpArrowOffset = 0, DownArrowOffset = 181;
+
+// The brush cursor and what lies under it; a step of the brush over its picture shows a larger patch.
+constexpr int BrushWidth = 18, BrushHeight = 26;
+constexpr uint16_t UnderBrushSize = BrushWidth * BrushHeight;
+constexpr int PatchLeft = -5, PatchTop = -4, PatchWidth = 28, PatchHeight = 34;
+
+// Clicks below this row take a brush.
+constexpr int16_t BrushRowTop = 166;
+constexpr int16_t BrushNumbersY = 170;
+constexpr uint16_t LeftButtonAlone = 1;
+
+constexpr uint16_t WaveStepMs = 50;
+
+// A word is painted over with sand in this rectangle around its centre.
+constexpr int WordSandLeft = -24, WordSandWidth = 44, WordSandRows = 11, TileRowsForWords = 15;
+
+constexpr int16_t CoinStepY = 14, CoinBaseY = 76;
+constexpr int16_t SparkleDelayUnit = 20;
+constexpr int16_t SparkleRepeats = 2;
+
+constexpr int16_t MessageHeight = 69;
+constexpr uint8_t MessageIdleLimit = 10;
+
+// A draw from 1 to 100 every frame; these two numbers play their sounds of the beach.
+constexpr std::array<uint8_t, 2> BeachSoundEffects = {EffectSeagull, EffectLapping};
+
+// The sand colours this area puts in place of the tints other areas use.
+struct PaletteEntry {
+    uint8_t index, red, green, blue;
+};
+constexpr std::array<PaletteEntry, 5> SandColours = {
+    {{250, 37, 33, 22}, {251, 43, 38, 26}, {252, 32, 28, 19}, {253, 26, 26, 27}, {254, 63, 63, 63}}};
+
+enum SlotState : uint8_t { Covered = 1, BeingUncovered = 2, Uncovered = 3 };
+
+struct PictureSlot {
+    uint8_t pictureNumber = 0;
+    uint8_t slotState = Covered;
+    uint8_t number = 0;
+    std::string_view word;
+    SlotBox box{};
+    int16_t scanRow = 0;
+};
+
+class SandBrushingVisit final : public AreaVisit {
+public:
+    explicit SandBrushingVisit(Program& program) : AreaVisit(program, Area) {}
+
+    void load() override;
+    void buildBackground() override;
+    void poseProblem() override;
+    void frame() override;
+    void leave() override;
+    void freeBlocks() override;
+    const Palette& palette() const override { return program.screenPalette; }
+
+private:
+    // The brush is drawn by the area's own frame, straight onto the display.
+    ImageBytes pointerImage() const override { return brushSprites_.bytes(); }
+
+    void paintSandBackground();
+    void poseBrushingTide();
+    void washIn();
+    void fillSlot(int s);
+    void takeBrush();
+    void choosePicture();
+    void moveBrush();
+    void eraseBrush();
+    void saveUnderBrush();
+    void drawBrush();
+    void checkUncovered(int s);
+    void eraseWord(int s);
+    void showUnfinishedMessage();
+    void redrawRightSlots();
+    void offerChoices();
+    void traceTide();
+
+    PictureSlot& slot(int s) { return slots_[s - 1]; }
+    Block& slotImage(int s) { return slotImages_[s - 1]; }
+    ImageBytes coinSprite() const { return program.resident.sparkleFrames.bytes(); }
+    // The brush stands in the box of the picture with its number.
+    bool brushOverItsPicture() {
+        const std::optional<int> s = slotAt(program.drawnPointerX, program.drawnPointerY);
+        return s && slot(*s).number == brushNumber_;
+    }
+    bool pointerMoved() const {
+        return program.mouse.x != program.drawnPointerX || program.mouse.y != program.drawnPointerY;
+    }
+
+    Block sandTile_, waveSprites_, rewardCharacter_, sandTexture_, brushSprites_, underBrush_, arrowSprites_;
+    std::array<Block, SlotCount> slotImages_;
+    std::array<PictureSlot, SlotCount> slots_{};
+    uint8_t brushNumber_ = 0;
+    bool brushFree_ = true;
+    int brushingSlot_ = 1;
+    int checkSlot_ = 1;
+    uint8_t tidesPosed_ = 0;
+    uint8_t picturesUncovered_ = 0;
+    int16_t coinColumnX_ = 0;
+};
+
+void SandBrushingVisit::load() {
+    seedRandomFromClock(program);
+    brushNumber_ = 0;
+    tidesPosed_ = 0;
+    allocateSceneSurfaces(program);
+    CheckedFile beach = CheckedFile::openForReading(program, section(AreaWaves).dataFile);
+    sandTile_ = readBlock(program, beach, SandTileBlock);
+    waveSprites_ = readBlock(program, beach, WaveBlock);
+    beach.seek(RewardBlockOffset);
+    rewardCharacter_ = readBlock(program, beach, RewardBlock);
+    beach.close();
+
+    sandTexture_ = allocateOrStop(program, TextureBlock.allocated);
+    brushSprites_ = allocateOrStop(program, BrushBlock.allocated);
+    underBrush_ = allocateOrStop(program, UnderBrushSize);
+    arrowSprites_ = allocateOrStop(program, ArrowBlock.allocated);
+    CheckedFile own = CheckedFile::openForReading(program, section(Area).dataFile);
+    own.read(brushSprites_.bytes().first(BrushBlock.read));
+    own.read(sandTexture_.bytes().first(TextureBlock.read));
+    own.read(arrowSprites_.bytes().first(ArrowBlock.read));
+    own.close();
+    for (Block& image : slotImages_) image = allocateOrStop(program, SlotImageSize);
+
+    program.screenPalette = program.resident.gamePalette;
+    for (const PaletteEntry& entry : SandColours) {
+        program.screenPalette[3 * entry.index] = entry.red;
+        program.screenPalette[3 * entry.index + 1] = entry.green;
+        program.screenPalette[3 * entry.index + 2] = entry.blue;
+    }
+}
+
+// The empty beach stands on the display, still black, before the colours fade in.
+void SandBrushingVisit::buildBackground() {
+    paintSandBackground();
+    restoreBackground(program);
+    presentFrame(program);
+}
+
+void SandBrushingVisit::freeBlocks() {
+    for (int s = SlotCount; s >= 1; --s) slotImage(s).free();
+    arrowSprites_.free();
+    underBrush_.free();
+    brushSprites_.free();
+    sandTexture_.free();
+    waveSprites_.free();
+    sandTile_.free();
+    rewardCharacter_.free();
+    freeSceneSurfaces(program);
+}
+
+// The beach, and a column of five coins at the left edge for every tide finished so far.
+void SandBrushingVisit::paintSandBackground() {
+    Surface background = backgroundPixels(program);
+    laySandTiles(sandTile_.bytes(), background);
+    for (int16_t r = 1; r <= tidesPosed_; ++r)
+        for (int16_t k = 1; k <= SlotCount; ++k)
+            drawSprite(static_cast<int16_t>(6 * r - 5), static_cast<int16_t>(CoinStepY * k + CoinBaseY), coinSprite(),
+                       background, false);
+}
+
+void SandBrushingVisit::poseBrushingTide() {
+    const std::array<BuriedPicture, SlotCount> tide = dealTide(program);
+    for (int s = 1; s <= SlotCount; ++s) {
+        PictureSlot& buried = slot(s);
+        buried.pictureNumber = tide[s - 1].pictureNumber;
+        buried.number = tide[s - 1].number;
+        buried.slotState = Covered;
+        buried.word = NumberWords[buried.number];
+    }
+    paintSandBackground();
+    washIn();
+    showInstructions(program, Area);
+    presentFrame(program);
+    checkSlot_ = 1;
+    ++tidesPosed_;
+    picturesUncovered_ = 0;
+    coinColumnX_ = static_cast<int16_t>(6 * tidesPosed_ - 5);
+    brushFree_ = true;
+    traceTide();
+}
+
+// A wave rolls over the beach and, drawing back, leaves the buried pictures and the brushes' numbers.
+void SandBrushingVisit::washIn() {
+    playEffect(program, EffectWave);
+    for (int q = 0; q < WaveRows; ++q) {
+        drawWave(program, waveSprites_.bytes(), q, true, q % 2 == 0);
+        presentFrame(program);
+        waitMilliseconds(program, WaveStepMs);
+    }
+    drawWave(program, waveSprites_.bytes(), WaveRows, false, false);
+    presentFrame(program);
+    for (int s = 1; s <= SlotCount; ++s) fillSlot(s);
+    for (int16_t n = 0; n <= HighestBrushNumber; ++n)
+        drawText(program, static_cast<int16_t>(29 * n + 15), BrushNumbersY, integerToText(n),
+                 backgroundPixels(program), true);
+    playEffect(program, EffectWave);
+    for (int q = WaveRows - 1; q >= 0; --q) {
+        restoreBackground(program);
+        drawWave(program, waveSprites_.bytes(), q, true, q % 2 == 0);
+        presentFrame(program);
+        waitMilliseconds(program, WaveStepMs);
+    }
+    restoreBackground(program);
+    // The words live in the workSurface only, over the silhouettes.
+    for (const PictureSlot& buried : slots_)
+        drawSmallText(program, buried.box.wordX, buried.box.wordY, buried.word, workSurface(program), true);
+    presentFrame(program);
+}
+
+void SandBrushingVisit::fillSlot(int s) {
+    PictureSlot& buried = slot(s);
+    Block picture = allocateOrStop(program, PictureBufferSize);
+    loadPictureBlock(program, buried.pictureNumber, picture);
+    doubleSprite(picture.bytes(), slotImage(s).bytes());
+    // The box is known before the silhouette is stamped into it, on the first tide as on every other.
+    buried.box = slotBox(s);
+    buried.scanRow = buried.box.top;
+    for (int16_t dy = 0; dy <= 1; ++dy)
+        stampSand(buried.box.left, static_cast<int16_t>(buried.box.top + dy), slotImage(s).bytes(),
+                  sandTexture_.bytes(), backgroundPixels(program));
+    picture.free();
+}
+
+// Frames run as fast as the machine allows: the brush follows the pointer straight on the display.
+void SandBrushingVisit::frame() {
+    MouseState& mouse = program.mouse;
+    mouse.buttons = readMouse(program, mouse.x, mouse.y);
+    if (mouse.buttons != 0) {
+        if (mouse.buttons == LeftButtonAlone && mouse.y > BrushRowTop) {
+            if (brushFree_) takeBrush();
+            else showUnfinishedMessage();
+        } else {
+            choosePicture();
+        }
+    }
+    if (pointerMoved()) {
+        moveBrush();
+    } else {
+        // The pointer stands still: look at one slot's sand.
+        checkSlot_ = checkSlot_ % SlotCount + 1;
+        if (slot(checkSlot_).slotState == BeingUncovered) checkUncovered(checkSlot_);
+    }
+    // Reseeded from the clock, every frame within one clock tick draws the same number.
+    seedRandomFromClock(program);
+    uint8_t chance = 0;
+    randomInRange(program, chance, 1, 100);
+    for (uint8_t effect : BeachSoundEffects)
+        if (chance == effect) playEffect(program, effect);
+}
+
+void SandBrushingVisit::takeBrush() {
+    brushNumber_ = brushNumberAt(program.mouse.x);
+    moveBrush();
+    waitMouseRelease(program);
+    // A new brush is a new choice of picture.
+    program.observer.answersClosed();
+    offerChoices();
+}
+
+void SandBrushingVisit::choosePicture() {
+    const std::optional<int> s = slotAt(program.mouse.x, program.mouse.y);
+    if (!s) return;
+    PictureSlot& buried = slot(*s);
+    if (buried.number == brushNumber_ && buried.slotState == Covered) {
+        buried.slotState = BeingUncovered;
+        eraseWord(*s);
+        for (int16_t dy = 0; dy <= 1; ++dy)
+            drawSprite(buried.box.left, static_cast<int16_t>(buried.box.top + dy), slotImage(*s).bytes(),
+                       workSurface(program), false);
+        brushFree_ = false;
+        brushingSlot_ = *s;
+        offerChoices();
+    } else if (buried.number != brushNumber_) {
+        if (!isVoicePlaying(program)) playEffect(program, EffectWrong);
+        offerChoices();
+    }
+}
+
+void SandBrushingVisit::moveBrush() {
+    eraseBrush();
+    program.drawnPointerX = program.mouse.x;
+    program.drawnPointerY = program.mouse.y;
+    saveUnderBrush();
+    drawBrush();
+}
+
+// Over the picture of the brush in hand the brush takes the sand off: the patch under it comes from
+// the workSurface, where that picture lies uncovered. Anywhere else what was under it comes back.
+void SandBrushingVisit::eraseBrush() {
+    const int16_t x = program.drawnPointerX, y = program.drawnPointerY;
+    if (brushOverItsPicture()) {
+        copyRect(workSurface(program), displaySurface(program), static_cast<int16_t>(x + PatchLeft),
+                 static_cast<int16_t>(y + PatchTop), static_cast<int16_t>(x + PatchLeft + PatchWidth - 1),
+                 static_cast<int16_t>(y + PatchTop + PatchHeight - 1));
+        return;
+    }
+    Surface display = displaySurface(program);
+    for (int row = 0; row < BrushHeight; ++row)
+        for (int column = 0; column < BrushWidth; ++column) {
+            const long at = 320L * (y + row) + x + column;
+            if (at >= 0 && at < static_cast<long>(ScreenBytes)) display[at] = underBrush_.data()[BrushWidth * row + column];
+        }
+}
+
+void SandBrushingVisit::saveUnderBrush() {
+    Surface display = displaySurface(program);
+    const int16_t x = program.drawnPointerX, y = program.drawnPointerY;
+    for (int row = 0; row < BrushHeight; ++row)
+        for (int column = 0; column < BrushWidth; ++column) {
+            const long at = 320L * (y + row) + x + column;
+            underBrush_.data()[BrushWidth * row + column] =
+                at >= 0 && at < static_cast<long>(ScreenBytes) ? display[at] : 0;
+        }
+}
+
+void SandBrushingVisit::drawBrush() {
+    Surface display = displaySurface(program);
+    const int16_t x = program.drawnPointerX, y = program.drawnPointerY;
+    drawSprite(x, y, brushSprites_.bytes(), display, false);
+    drawSprite(x, y, brushSprites_.bytes().subspan(BrushHeadOffset + BrushHeadBytes * brushNumber_), display, false);
+}
+
+void SandBrushingVisit::checkUncovered(int s) {
+    PictureSlot& buried = slot(s);
+    // Under the brush counts what the display will show when the brush moves on: sand hidden by a
+    // brush standing beside the picture stays, so it must not pass for a clean picture.
+    Surface display = displaySurface(program);
+    Surface work = workSurface(program);
+    const bool overItsPicture = brushOverItsPicture();
+    const PixelAt shownOnceBrushMoves = [&](int16_t x, int16_t y) -> uint8_t {
+        const long at = 320L * y + x;
+        if (at < 0 || at >= static_cast<long>(ScreenBytes)) return 0;
+        const int column = x - program.drawnPointerX, row = y - program.drawnPointerY;
+        const bool underBrush = column >= 0 && column < BrushWidth && row >= 0 && row < BrushHeight;
+        if (!underBrush) return display[at];
+        return overItsPicture ? work[at] : underBrush_.data()[BrushWidth * row + column];
+    };
+    if (!boxFreeOfSand(buried.box, buried.scanRow, shownOnceBrushMoves)) return;
+    buried.slotState = Uncovered;
+    brushFree_ = true;
+    eraseBrush();
+    program.drawnPointerX = program.mouse.x;
+    program.drawnPointerY = program.mouse.y;
+    ++program.visit.visitCoins;
+    ++picturesUncovered_;
+    playEffect(program, EffectCoin);
+    const int16_t coinY = static_cast<int16_t>(CoinStepY * picturesUncovered_ + CoinBaseY);
+    sparkleAt(program, coinColumnX_, coinY, SparkleDelayUnit, SparkleRepeats, true);
+    drawSprite(coinColumnX_, coinY, coinSprite(), backgroundPixels(program), false);
+    drawSprite(coinColumnX_, coinY, coinSprite(), workSurface(program), false);
+    saveUnderBrush();
+    program.observer.answersClosed();
+    if (picturesUncovered_ == SlotCount) program.nextAction = ActionProblemDone;
+    else offerChoices();
+}
+
+void SandBrushingVisit::eraseWord(int s) {
+    const SlotBox& box = slot(s).box;
+    const ImageBytes tile = sandTile_.bytes();
+    const long tileWidth = (tile[0] | tile[1] << 8) + 1L;
+    Surface work = workSurface(program);
+    for (long y = box.wordY; y < box.wordY + WordSandRows; ++y) {
+        const long from = 4 + (y % TileRowsForWords) * tileWidth;
+        const long to = 320L * y + box.wordX + WordSandLeft;
+        for (long k = 0; k < WordSandWidth; ++k)
+            if (from + k < static_cast<long>(tile.size()) && to + k >= 0 && to + k < static_cast<long>(ScreenBytes))
+                work[to + k] = tile[from + k];
+    }
+}
+
+// A new brush was asked for while a picture is half done: a box in the other half of the screen
+// points at that picture until a click, a key or ten idle seconds.
+void SandBrushingVisit::showUnfinishedMessage() {
+    const int s = brushingSlot_;
+    const bool pictureAbove = s <= 3;
+    const int16_t boxTop = pictureAbove ? 86 : 16;
+    const int16_t boxBottom = static_cast<int16_t>(boxTop + MessageHeight);
+    const int16_t textY = static_cast<int16_t>(pictureAbove ? boxTop + 18 : boxTop + 2);
+    Surface display = displaySurface(program);
+    Block under = grabPicture(program, 0, boxTop, 319, boxBottom);
+    drawBox(program, 0, boxTop, 319, boxBottom, 73, true);
+    drawBox(program, 0, boxTop, 319, boxBottom, 75, false);
+    drawText(program, 160, textY, "You didn't finish brushing", display, true);
+    drawText(program, 160, static_cast<int16_t>(textY + 24), "off this picture!", display, true);
+    const int16_t arrowX = static_cast<int16_t>(slot(s).box.wordX - 8);
+    if (pictureAbove)
+        drawSprite(arrowX, static_cast<int16_t>(boxTop + 2), arrowSprites_.bytes().subspan(UpArrowOffset), display, false);
+    else
+        drawSprite(arrowX, static_cast<int16_t>(boxTop + 56), arrowSprites_.bytes().subspan(DownArrowOffset), display,
+                   false);
+    program.machine.sceneEntered("unfinished", s);
+    waitForTouch(program,
+                 {.idleLimit = MessageIdleLimit,
+                  .keepsMouse = false,
+                  .start = TouchWait::Start::ReleaseThenDropKeys,
+                  .eachPass = {}});
+    // The box's time-out is not the program's: leaving the area later must bring the menu, not the show.
+    program.idle.expired = false;
+    putPicture(0, boxTop, under.bytes(), display);
+    under.free();
+    flushKeyboard(program);
+    waitMouseRelease(program);
+}
+
+void SandBrushingVisit::redrawRightSlots() {
+    Surface work = workSurface(program);
+    for (int s : {3, 5})
+        for (int16_t dy = 0; dy <= 1; ++dy)
+            drawSprite(slot(s).box.left, static_cast<int16_t>(slot(s).box.top + dy), slotImage(s).bytes(), work, false);
+}
+
+// What the simulator's autoplay may do next: take the brush of a covered picture, click a covered
+// picture (the one of the brush in hand is right), or rub the chosen picture clean.
+void SandBrushingVisit::offerChoices() {
+    std::vector<AnswerTarget> targets;
+    if (!brushFree_) {
+        const SlotBox& box = slot(brushingSlot_).box;
+        targets.push_back({box.left, box.top, true, static_cast<int16_t>(box.right - box.left + 1),
+                           static_cast<int16_t>(box.bottom - box.top + 1)});
+    } else {
+        bool brushInHandFits = false;
+        for (const PictureSlot& buried : slots_)
+            brushInHandFits = brushInHandFits || (buried.slotState == Covered && buried.number == brushNumber_);
+        for (const PictureSlot& buried : slots_) {
+            if (buried.slotState != Covered) continue;
+            if (brushInHandFits) {
+                targets.push_back({static_cast<int16_t>(buried.box.left + 50), static_cast<int16_t>(buried.box.top + 40),
+                                   buried.number == brushNumber_});
+            } else {
+                targets.push_back({static_cast<int16_t>(29 * buried.number + 7), BrushNumbersY + 1, true});
+                break;
+            }
+        }
+    }
+    program.observer.answersOpen(targets);
+}
+
+// The tide as the simulator's log shows it: each slot's picture and number.
+void SandBrushingVisit::traceTide() {
+    std::string line = "sandbrushing tide " + std::to_string(tidesPosed_);
+    for (const PictureSlot& buried : slots_)
+        line += " " + std::to_string(buried.pictureNumber) + ":" + std::to_string(buried.number);
+    program.observer.traceEvent(line);
+}
+
+// The cheer for the tide just finished comes first; then the next wave brings the next tide.
+void SandBrushingVisit::poseProblem() {
+    if (tidesPosed_ > 0) {
+        eraseBrush();
+        cheerAnimation(program, rewardCharacter_.bytes(), [this] { redrawRightSlots(); });
+    }
+    poseBrushingTide();
+    program.drawnPointerX = program.drawnPointerY = 1;
+    saveUnderBrush();
+    offerChoices();
+}
+
+void SandBrushingVisit::leave() {
+    if (program.nextAction == ActionVisitComplete) eraseBrush();
+}
+
+}  // namespace
+
+void playSandBrushing(Program& program) {
+    SandBrushingVisit visit(program);
+    runVisit(program, visit);
+}
+
+}  // namespace numora

@@ -1,0 +1,17 @@
+#include "input/Keyboard.h"
+
+#include "program/Program.h"
+
+namespace numora {
+
+bool keyWaiting(Program& program) { return program.machine.keyWaiting(); }
+
+uint8_t readKey(Program& program) { return program.machine.readKey(); }
+
+void flushKeyboard(Program& program) {
+    while (keyWaiting(program)) readKey(program);
+}
+
+bool touched(Program& program) { return program.mouse.buttons != 0 || keyWaiting(program); }
+
+}  // namespace numora

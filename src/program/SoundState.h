@@ -1,0 +1,29 @@
+#pragma once
+// What the sound layer keeps for the whole run: the card found, the sound buffers and the clip held.
+
+#include <array>
+#include <cstdint>
+
+#include "program/MemoryPool.h"
+
+namespace numora {
+
+enum class SoundCardKind : uint8_t { None = 0, AdLib = 1, SoundBlaster = 2 };
+
+inline constexpr uint16_t MusicBufferSize = 24000;
+inline constexpr uint16_t VoiceBufferSize = 32273;
+inline constexpr uint16_t WordClipBufferSize = 9344;
+inline constexpr std::array<uint16_t, 3> EffectClipSizes = {3155, 7192, 11513};
+inline constexpr uint8_t MenuSong = 6;
+
+struct SoundState {
+    SoundCardKind soundCard = SoundCardKind::None;
+    Block musicBuffer;
+    Block voiceBuffer;
+    Block wordClipBuffer;
+    std::array<Block, 3> effectClips;  // effectClip1..3, resident
+    uint16_t currentVoiceClip = 0;
+    bool songPlaying = false;  // from startSong to the next stopMusic
+};
+
+}  // namespace numora

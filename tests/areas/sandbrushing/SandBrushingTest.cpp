@@ -1,0 +1,295 @@
+// Sand Brushing played on the simulator: a hand that follows a plan on the first tide (a wrong
+// picture, sand left on a picture, the unfinished-picture message), and whole visits played by the
+// autoplay with the compiled data files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "SimulatorFixture.h"
+#include "areas/sandbrushing/BuriedPictures.h"
+#include "graphics/Display.h"
+#include "resources/PictureBlocks.h"
+#include "resources/ResidentBlocks.h"
+#include "areas/sandbrushing/SandBrushing.h"
+
+namespace numora::testing {
+namespace {
+
+const std::filesystem::path CompiledData = std::filesystem::path(NUMORA_BINARY_DIR) / "data";
+constexpr uint8_t CoinColour = 201;
+constexpr uint8_t BoxColour = 73, BoxOutline = 75, ArrowFill = 6, ArrowOutline = 1;
+
+void copyCompiledData(const TempDirectory& directory) {
+    for (const auto& entry : std::filesystem::directory_iterator(CompiledData))
+        if (entry.path().extension() == ".DAT")
+            std::filesystem::copy_file(entry.path(), directory.path() / entry.path().filename());
+    writeSettings(directory);
+}
+
+// Blank files but for the coin (one pixel of its own colour), the compiled brushes, sand texture and
+// arrows, and pictures that are each one run of six pixels in row 26: buried, a 12x2 silhouette at
+// (left, top + 52) of its slot. Without fonts no word is written on the sand.
+void writeSmallSilhouetteData(const TempDirectory& directory) {
+    writeBlankDataFiles(directory);
+    writeSettings(directory);
+    std::vector<uint8_t> qil = directory.readFile("QIL.DAT");
+    const std::vector<uint8_t> coin = {12, 0, 0, 0, 1, CoinColour, 255};
+    std::copy(coin.begin(), coin.end(), qil.begin() + ResidentBlocksOffset + ResidentBlockSizes[0]);
+    directory.writeFile("QIL.DAT", qil);
+    std::filesystem::copy_file(CompiledData / "QIL15.DAT", directory.path() / "QIL15.DAT",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<uint8_t> pictures = directory.readFile(PictureBlocksFileName);
+    const std::vector<uint8_t> sixPixels = {5, 39, 0, 26, 6, 3, 3, 3, 3, 3, 3, 255};
+    for (const FileBlock& entry : PictureBlockEntries)
+        std::copy(sixPixels.begin(), sixPixels.end(), pictures.begin() + entry.offset);
+    directory.writeFile(PictureBlocksFileName, pictures);
+}
+
+// The numbers of the five slots of a tide, as the log tells them.
+std::optional<std::array<int, SlotCount>> tideNumbers(const std::string& event) {
+    std::istringstream fields(event);
+    uint64_t at = 0;
+    std::string area, tideWord;
+    int tide = 0;
+    fields >> at >> area >> tideWord >> tide;
+    if (area != "sandbrushing") return std::nullopt;
+    std::array<int, SlotCount> numbers{};
+    for (int& number : numbers) {
+        std::string slot;
+        fields >> slot;
+        number = std::stoi(slot.substr(slot.find(':') + 1));
+    }
+    return numbers;
+}
+
+std::vector<uint64_t> timesOf(const std::vector<std::string>& events, const std::string& event) {
+    std::vector<uint64_t> times;
+    for (const std::string& line : events)
+        if (line.substr(line.find(' ') + 1) == event) times.push_back(std::stoull(line));
+    return times;
+}
+
+// One step of a planned hand, at a time after the first tide stands: the pointer to (x, y) with
+// these buttons down, or a key.
+struct Gesture {
+    uint64_t at;
+    int x, y;
+    uint16_t buttons;
+    uint8_t key = 0;
+};
+struct Hand {
+    std::vector<Gesture> gestures;
+    void click(uint64_t at, int x, int y) {
+        gestures.push_back({at, x, y, 1});
+        gestures.push_back({at + 60, x, y, 0});
+    }
+    void move(uint64_t at, int x, int y) { gestures.push_back({at, x, y, 0}); }
+    void key(uint64_t at, uint8_t code) { gestures.push_back({at, -1, -1, 0, code}); }
+};
+constexpr int BrushRowY = 171;
+int brushX(int number) { return 29 * number + 7; }
+int slotCentreX(int s) { return slotBox(s).left + 50; }
+int slotCentreY(int s) { return slotBox(s).top + 40; }
+
+// Sand Brushing alone on the small silhouettes, played by a hand that plans its gestures from the
+// numbers of the first tide; watch sees every step with the time since that tide stood.
+struct PlannedVisit {
+    std::vector<std::string> events;
+    uint16_t coins = 0;
+    bool memoryGivenBack = false;
+};
+PlannedVisit playPlanned(const std::function<Hand(const std::array<int, SlotCount>&)>& plan,
+                         const std::function<void(HeadlessMachine&, uint64_t)>& watch = {}) {
+    TempDirectory dir;
+    writeSmallSilhouetteData(dir);
+    SimulationOptions options;
+    options.directory = dir.path();
+    options.untilMs = 120000;
+    Bench bench(options);
+    Program& program = bench.program;
+    enterGraphicsMode(program);
+    loadResidentBlocks(program);
+    program.progress.instructionsShown[AreaSandBrushing] = true;
+    const uint32_t freeBefore = program.memory.freeBytes();
+    std::optional<uint64_t> tideAt;
+    Hand hand;
+    std::size_t seen = 0;
+    bench.machine.setStepObserver([&] {
+        HeadlessMachine& machine = bench.machine;
+        for (; seen < machine.events().size(); ++seen) {
+            if (tideAt) continue;
+            if (auto numbers = tideNumbers(machine.events()[seen])) {
+                tideAt = machine.now();
+                hand = plan(*numbers);
+            }
+        }
+        if (!tideAt) return;
+        const uint64_t since = machine.now() - *tideAt;
+        for (const Gesture& gesture : hand.gestures) {
+            if (gesture.at != since) continue;
+            if (gesture.key != 0) {
+                machine.typeKey(gesture.key);
+                continue;
+            }
+            machine.moveMouse(gesture.x, gesture.y);
+            machine.holdButtons(gesture.buttons);
+        }
+        if (watch) watch(machine, since);
+    });
+    playSandBrushing(program);
+    PlannedVisit visit;
+    visit.events = bench.machine.events();
+    visit.coins = program.visit.visitCoins;
+    visit.memoryGivenBack = program.memory.freeBytes() == freeBefore;
+    for (std::string& event : visit.events) {
+        // Times since the first tide, for the plans' sake.
+        uint64_t at = std::stoull(event);
+        event = std::to_string(at - std::min(at, *tideAt)) + event.substr(event.find(' '));
+    }
+    return visit;
+}
+
+constexpr uint8_t Esc = 27;
+
+TEST(SandBrushingVisit, AWrongPicturePlaysTheWrongSoundAndChangesNothing) {
+    PlannedVisit visit = playPlanned([](const std::array<int, SlotCount>& numbers) {
+        Hand hand;
+        hand.click(100, brushX(numbers[1]), BrushRowY);
+        hand.click(300, slotCentreX(1), slotCentreY(1));  // slot 1 does not match brush 2's number
+        hand.click(600, brushX(numbers[0]), BrushRowY);    // still free to take another brush
+        hand.click(900, slotCentreX(1), slotCentreY(1));
+        hand.move(1100, 4, slotBox(1).top + 48);           // the brush over the silhouette
+        hand.move(1200, 40, slotBox(1).top + 48);          // and on, leaving it brushed
+        hand.key(2000, Esc);
+        return hand;
+    });
+    std::vector<uint64_t> wrong = timesOf(visit.events, "effect 10");
+    ASSERT_FALSE(wrong.empty());
+    for (uint64_t at : wrong) {
+        EXPECT_GE(at, 300u);
+        EXPECT_LE(at, 360u) << "only while the wrong picture is clicked";
+    }
+    EXPECT_TRUE(timesOf(visit.events, "scene unfinished 1").empty()) << "no picture was chosen by the wrong click";
+    std::vector<uint64_t> coins = timesOf(visit.events, "effect 1");
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_GT(coins[0], 1100u) << "the right picture, chosen later, pays once brushed";
+    EXPECT_EQ(visit.coins, 1);
+    EXPECT_TRUE(visit.memoryGivenBack);
+}
+
+TEST(SandBrushingVisit, APictureIsUncoveredOnlyWhenNoSandIsLeftInItsBoxNotEvenUnderTheBrush) {
+    const SlotBox box = slotBox(2);
+    PlannedVisit visit = playPlanned([&](const std::array<int, SlotCount>& numbers) {
+        Hand hand;
+        hand.click(100, brushX(numbers[1]), BrushRowY);
+        hand.click(300, box.left + 70, box.top + 18);  // chosen; the brush works far from the sand
+        // Between the boxes, the brush's head hides the silhouette at (110..121, 54..55).
+        hand.move(500, box.left - 5, box.top + 40);
+        hand.move(1500, box.left + 2, box.top + 48);  // over the sand, hiding most of it
+        hand.move(2500, box.left + 40, box.top + 48);  // and on, leaving it brushed
+        hand.key(3500, Esc);
+        return hand;
+    });
+    std::vector<uint64_t> coins = timesOf(visit.events, "effect 1");
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_GT(coins[0], 2500u);
+    EXPECT_LT(coins[0], 2600u);
+}
+
+struct MessageCase {
+    int slot;
+    int16_t boxTop;
+    bool arrowUp;
+};
+
+TEST(SandBrushingVisit, TheUnfinishedMessageStandsInTheOtherHalfWithItsArrowForAtMostItsTime) {
+    for (const MessageCase& c : {MessageCase{1, 86, true}, MessageCase{4, 16, false}}) {
+        const SlotBox box = slotBox(c.slot);
+        std::optional<uint64_t> shownAt, goneAt;
+        std::vector<uint8_t> shown;
+        auto pixel = [&](int x, int y) { return shown[ScreenWidth * y + x]; };
+        PlannedVisit visit = playPlanned(
+            [&](const std::array<int, SlotCount>& numbers) {
+                Hand hand;
+                hand.click(100, brushX(numbers[c.slot - 1]), BrushRowY);
+                hand.click(300, slotCentreX(c.slot), slotCentreY(c.slot));
+                hand.click(500, 150, BrushRowY);  // another brush, with the picture unfinished
+                hand.key(14000, Esc);
+                return hand;
+            },
+            [&](HeadlessMachine& machine, uint64_t since) {
+                const uint8_t middle = machine.graphicsMemory()[ScreenWidth * (c.boxTop + 35) + 5];
+                if (!shownAt && since > 500 && middle == BoxColour) {
+                    shownAt = since;
+                    shown.assign(machine.graphicsMemory().begin(), machine.graphicsMemory().end());
+                }
+                if (shownAt && !goneAt && middle != BoxColour) goneAt = since;
+            });
+        ASSERT_TRUE(shownAt) << "slot " << c.slot;
+        EXPECT_LT(*shownAt, 600u);
+        for (int x : {1, 160, 318}) EXPECT_EQ(pixel(x, c.boxTop + 35), BoxColour) << "slot " << c.slot;
+        EXPECT_EQ(pixel(160, c.boxTop), BoxOutline);
+        EXPECT_EQ(pixel(160, c.boxTop + 69), BoxOutline);
+        EXPECT_NE(pixel(160, c.boxTop + 70), BoxColour) << "the box ends there";
+        // The arrow points from the box at the picture, its tip towards it.
+        const int tipY = c.arrowUp ? c.boxTop + 2 : c.boxTop + 56 + 12;
+        const int insideY = c.arrowUp ? tipY + 5 : tipY - 5;
+        EXPECT_EQ(pixel(box.wordX, tipY), ArrowOutline) << "slot " << c.slot;
+        EXPECT_EQ(pixel(box.wordX, insideY), ArrowFill) << "slot " << c.slot;
+        EXPECT_NE(pixel(box.wordX, c.arrowUp ? tipY - 3 : tipY + 3), BoxColour) << "the picture's half stays free";
+        ASSERT_TRUE(goneAt) << "slot " << c.slot;
+        EXPECT_GT(*goneAt - *shownAt, 9000u);
+        EXPECT_LT(*goneAt - *shownAt, 11100u) << "ten idle seconds at most";
+        EXPECT_EQ(timesOf(visit.events, "scene unfinished " + std::to_string(c.slot)).size(), 1u);
+    }
+}
+
+// A whole run with the compiled data: the menu, Sand Brushing played by the autoplay, the tally.
+SimulationRun playVisit(AutoplayMode mode) {
+    TempDirectory dir;
+    copyCompiledData(dir);
+    SimulationOptions options;
+    options.directory = dir.path();
+    options.script = parseScript("wait title\n+100 key a\nwait menu\n+100 click 260 110\nwait name\n+100 text Lu\n"
+                                 "+50 key enter\nwait menu\n+500 key esc\n");
+    options.untilMs = 900000;
+    options.echoConsole = false;
+    options.autoplay = mode;
+    HeadlessMachine machine(options);
+    SimulationRun run;
+    run.result = runSimulation(machine, {"X"});
+    run.events = machine.events();
+    return run;
+}
+
+// Nothing costs a coin here: wrong pictures first or not, every uncovered picture pays one.
+TEST(SandBrushingVisit, AFullVisitPaysTwentyFiveCoinsAndReachesTheTally) {
+    for (AutoplayMode mode : {AutoplayMode::Right, AutoplayMode::WrongFirst}) {
+        const bool wrongFirst = mode == AutoplayMode::WrongFirst;
+        SimulationRun run = playVisit(mode);
+        EXPECT_EQ(run.result.exitStatus, 0);
+        const std::vector<uint64_t> tallies = timesOf(run.events, "scene tally");
+        ASSERT_EQ(tallies.size(), 1u) << "wrong first: " << wrongFirst;
+        const auto beforeTally = [&](const std::string& event) {
+            std::vector<uint64_t> times = timesOf(run.events, event);
+            return std::count_if(times.begin(), times.end(), [&](uint64_t at) { return at < tallies[0]; });
+        };
+        std::vector<std::array<int, SlotCount>> tides;
+        for (const std::string& event : run.events)
+            if (auto numbers = tideNumbers(event)) tides.push_back(*numbers);
+        ASSERT_EQ(tides.size(), 5u);
+        for (const auto& numbers : tides)
+            EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), SlotCount) << "five different words";
+        EXPECT_EQ(beforeTally("effect 1"), 25) << "wrong first: " << wrongFirst;
+        EXPECT_EQ(beforeTally("effect 11"), 4) << "a cheer after tides 1 to 4";
+        EXPECT_EQ(beforeTally("effect 10") > 0, wrongFirst);
+    }
+}
+
+}  // namespace
+}  // namespace numora::testing

@@ -1,0 +1,100 @@
+// The keys during play and the pause box.
+#include <gtest/gtest.h>
+
+#include "SimulatorFixture.h"
+#include "graphics/Display.h"
+#include "input/PlayKeys.h"
+#include "resources/ResidentBlocks.h"
+#include "shell/DataFiles.h"
+
+namespace numora::testing {
+namespace {
+
+class PlayKeys : public ::testing::Test {
+protected:
+    PlayKeys() {
+        writeBlankDataFiles(dir);
+        SimulationOptions options;
+        options.directory = dir.path();
+        bench = std::make_unique<Bench>(options);
+        Program& program = bench->program;
+        loadResidentBlocks(program);
+        program.sound.soundCard = SoundCardKind::SoundBlaster;
+        program.nextAction = ActionPlaying;
+    }
+    // Types the keys, then runs pollPlayKeys once for each key code waiting.
+    void press(std::initializer_list<uint8_t> codes) {
+        for (uint8_t code : codes) bench->machine.typeKey(code);
+        while (bench->machine.keyWaiting()) pollPlayKeys(bench->program);
+    }
+    TempDirectory dir;
+    std::unique_ptr<Bench> bench;
+};
+
+TEST_F(PlayKeys, PlusAndMinusMoveBothVolumesWithinTheirRange) {
+    struct Case {
+        uint8_t music, voice;
+        char key;
+        uint8_t wantMusic, wantVoice;
+    };
+    for (Case c : {Case{15, 9, '+', 15, 10}, Case{0, 1, '-', 0, 0}, Case{7, 15, '+', 8, 15}, Case{3, 3, '-', 2, 2}}) {
+        bench->program.settings.musicVolume = c.music;
+        bench->program.settings.voiceVolume = c.voice;
+        press({static_cast<uint8_t>(c.key)});
+        EXPECT_EQ(bench->program.settings.musicVolume, c.wantMusic);
+        EXPECT_EQ(bench->program.settings.voiceVolume, c.wantVoice);
+        EXPECT_EQ(bench->machine.events().back().substr(bench->machine.events().back().find(' ') + 1),
+                  "volumes " + std::to_string(c.wantMusic) + " " + std::to_string(c.wantVoice))
+            << "the Sound Blaster's mixer follows";
+    }
+}
+
+TEST_F(PlayKeys, EscAltXAndAltQEndThePlayOtherAltKeysDoNothing) {
+    struct Case {
+        std::vector<uint8_t> codes;
+        uint8_t action;
+    };
+    for (const Case& c : {Case{{27}, ActionToMenu}, Case{{0, 45}, ActionQuit}, Case{{0, 16}, ActionQuit},
+                          Case{{0, 46}, ActionPlaying}, Case{{0, 72}, ActionPlaying}, Case{{'q'}, ActionPlaying}}) {
+        bench->program.nextAction = ActionPlaying;
+        for (uint8_t code : c.codes) bench->machine.typeKey(code);
+        pollPlayKeys(bench->program);
+        EXPECT_FALSE(bench->machine.keyWaiting()) << "an extended key is read whole";
+        EXPECT_EQ(bench->program.nextAction, c.action);
+    }
+}
+
+TEST_F(PlayKeys, TheScreenshotKeyWorksOnlyBehindTheHiddenSwitch) {
+    press({'s'});
+    EXPECT_FALSE(dir.has("SCREEN.VGA"));
+    bench->program.settings.screenshotEnabled = 1;
+    press({'S'});
+    EXPECT_EQ(dir.readFile("SCREEN.VGA").size(), 64774u);
+}
+
+TEST_F(PlayKeys, SpacePausesUntilAClickThatIsNotPassedOnAndSilencesTheMixerMeanwhile) {
+    Program& program = bench->program;
+    enterGraphicsMode(program);
+    Surface display = displaySurface(program);
+    for (std::size_t i = 0; i < display.size(); ++i) display[i] = static_cast<uint8_t>(i % 7);
+    std::vector<uint8_t> before(display.begin(), display.end());
+    program.settings.musicVolume = 6;
+    program.settings.voiceVolume = 5;
+    bool boxSeen = false;
+    bench->machine.setStepObserver([&] {
+        uint64_t now = bench->machine.now();
+        if (now == 50) boxSeen = displaySurface(program)[320 * 70] == 77;
+        if (now == 100) bench->machine.holdButtons(1);
+        if (now == 160) bench->machine.holdButtons(0);
+    });
+    press({' '});
+    EXPECT_TRUE(boxSeen) << "the pause box's edge in colour 77";
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), display.begin())) << "the band comes back";
+    EXPECT_GE(bench->machine.now(), 160u) << "the button is waited out";
+    EXPECT_TRUE(hasEvent({{}, bench->machine.events(), {}}, "scene pause"));
+    EXPECT_TRUE(hasEvent({{}, bench->machine.events(), {}}, "volumes 0 0"));
+    EXPECT_EQ(program.nextAction, ActionPlaying);
+}
+
+}  // namespace
+}  // namespace numora::testing

@@ -1,0 +1,317 @@
+// The sound kit's mix: songs on the OPL emulator clocked by the frames mixed, clips and volumes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "SoundTestBlocks.h"
+#include "platform/soundkit/MixingSoundKit.h"
+
+namespace numora::testing {
+namespace {
+
+constexpr unsigned Rate = 48000;
+constexpr std::size_t FramesPerMs = Rate / 1000;
+
+std::vector<int16_t> mixMs(MixingSoundKit& kit, std::size_t ms) {
+    std::vector<int16_t> frames(2 * FramesPerMs * ms);
+    // In pieces of an audio device's size, as the real machine mixes.
+    for (std::size_t at = 0; at < frames.size(); at += 1024)
+        kit.mix(std::span(frames).subspan(at, std::min<std::size_t>(1024, frames.size() - at)));
+    return frames;
+}
+
+// Root mean square of the left channel in windows of 10 ms.
+std::vector<double> loudnessPer10Ms(const std::vector<int16_t>& frames) {
+    std::vector<double> windows;
+    constexpr std::size_t Window = 10 * FramesPerMs;
+    for (std::size_t start = 0; start + Window <= frames.size() / 2; start += Window) {
+        double sum = 0.0;
+        for (std::size_t i = start; i < start + Window; ++i) sum += double(frames[2 * i]) * frames[2 * i];
+        windows.push_back(std::sqrt(sum / Window));
+    }
+    return windows;
+}
+
+int loudest(const std::vector<int16_t>& frames) {
+    int peak = 0;
+    for (int16_t sample : frames) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    return peak;
+}
+
+// A kit as the program leaves it after start-up: songs repeat, mixer at full.
+class SoundBlaster : public MixingSoundKit {
+public:
+    SoundBlaster() : MixingSoundKit(Card::SoundBlaster, Rate) { setSongRepeat(true); }
+};
+
+TEST(Mixer, VolumeCurveRunsFromSilenceToUnity) {
+    EXPECT_EQ(mixerGain(0), 0.0f);
+    EXPECT_EQ(mixerGain(15), 1.0f);
+    EXPECT_EQ(mixerGain(200), 1.0f);
+    for (uint8_t volume = 1; volume <= 15; ++volume) EXPECT_LT(mixerGain(volume - 1), mixerGain(volume));
+    EXPECT_LT(mixerGain(1), 0.05f) << "the lowest step is faint";
+    EXPECT_NEAR(20 * std::log10(mixerGain(8)), -7.0, 1.0) << "the default leaves the top volumes room";
+}
+
+// A clip at full scale with a tone over it, at the top volume: turned down to just under full scale,
+// never clipped; once it is over, a quiet clip comes through as it is.
+TEST(Mixer, TheLoudestMixIsTurnedDownInsteadOfClipped) {
+    SoundBlaster kit;
+    kit.startClip(VocBuilder().sound(156, sineSamples(3000, 50.0, 127.0)).bytes());
+    kit.speakerOn(800);
+    std::vector<int16_t> loud = mixMs(kit, 300);
+    EXPECT_LE(loudest(loud), 29200);
+    EXPECT_GT(loudest(loud), 27000);
+    kit.speakerOff();
+    mixMs(kit, 1000);
+    kit.startClip(VocBuilder().sound(156, sineSamples(3000, 50.0, 20.0)).bytes());
+    mixMs(kit, 20);
+    int quiet = loudest(mixMs(kit, 100));
+    kit.startClip(VocBuilder().sound(156, sineSamples(3000, 50.0, 40.0)).bytes());
+    mixMs(kit, 20);
+    EXPECT_NEAR(loudest(mixMs(kit, 100)), 2 * quiet, quiet * 0.05) << "below the ceiling the mix is untouched";
+}
+
+TEST(Mixer, ASongKeepsItsTimeAndStartsAgainAtItsEnd) {
+    // 96 ticks a second: a note at 0 ms and one at 500 ms, each 125 ms long, in a song of one second.
+    SoundBlaster kit;
+    kit.startSong(makeCmf({{0, 12, 60}, {48, 12, 67}}, 96));
+    std::vector<double> loudness = loudnessPer10Ms(mixMs(kit, 3000));
+    std::vector<int> onsets;
+    for (std::size_t i = 0; i < loudness.size(); ++i)
+        if (loudness[i] > 200 && (i == 0 || loudness[i - 1] <= 200)) onsets.push_back(static_cast<int>(i) * 10);
+    EXPECT_EQ(onsets, (std::vector<int>{0, 500, 1000, 1500, 2000, 2500}));
+    // Each note sounds for 120 to 130 ms: the release is quick.
+    for (int onset : onsets) {
+        EXPECT_GT(loudness[onset / 10 + 11], 200) << onset;
+        EXPECT_LT(loudness[onset / 10 + 14], 200) << onset;
+    }
+}
+
+TEST(Mixer, ASongWithoutRepeatEndsInSilence) {
+    MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate);
+    kit.setSongRepeat(false);
+    kit.startSong(makeCmf({{0, 12, 60}}, 48));
+    EXPECT_GT(loudest(mixMs(kit, 400)), 1000);
+    mixMs(kit, 200);
+    EXPECT_EQ(loudest(mixMs(kit, 1000)), 0);
+}
+
+TEST(Mixer, OnlyBlocksThePlayerCanReadAreSung) {
+    std::vector<uint8_t> song = makeCmf({{0, 96, 60}}, 96);
+    auto withVersion = [&](uint16_t version) {
+        std::vector<uint8_t> block = song;
+        block[4] = static_cast<uint8_t>(version);
+        block[5] = static_cast<uint8_t>(version >> 8);
+        return block;
+    };
+    auto withMusicAt = [&](uint16_t offset) {
+        std::vector<uint8_t> block = song;
+        block[8] = static_cast<uint8_t>(offset);
+        block[9] = static_cast<uint8_t>(offset >> 8);
+        return block;
+    };
+    auto withMusic = [&](const std::vector<uint8_t>& music) {
+        std::vector<uint8_t> block(song.begin(), song.begin() + (song[8] | song[9] << 8));
+        block.insert(block.end(), music.begin(), music.end());
+        return block;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> block;
+        bool sings;
+    };
+    const std::vector<Case> cases{
+        {"a song", song, true},
+        {"version 1.0", withVersion(0x0100), true},
+        {"no signature", std::vector<uint8_t>(song.begin() + 4, song.end()), false},
+        {"an unknown version", withVersion(0x0200), false},
+        {"music beyond the block", withMusicAt(0xFFF0), false},
+        {"only the header's start", std::vector<uint8_t>(song.begin(), song.begin() + 20), false},
+        {"music without time", withMusic({0x00, 0xC0, 0x00, 0x00, 0x90, 60, 127, 0x00, 0xFF, 0x2F, 0x00}), false},
+        {"music cut inside an event", withMusic({0x00, 0x90, 60, 127, 0x60, 0x90}), false},
+        {"music with time and no end mark", withMusic({0x00, 0xC0, 0x00, 0x00, 0x90, 60, 127, 0x60, 0x90, 60, 0}), true},
+        {"nothing", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundBlaster kit;
+        kit.startSong(c.block);
+        EXPECT_EQ(loudest(mixMs(kit, 300)) > 1000, c.sings);
+    }
+}
+
+TEST(Mixer, FmVolumeScalesTheSongAndStopSilencesIt) {
+    SoundBlaster kit;
+    kit.startSong(makeCmf({{0, 960, 60}}, 96));
+    int full = loudest(mixMs(kit, 200));
+    kit.setFmVolume(8, 8);
+    mixMs(kit, 50);
+    EXPECT_NEAR(loudest(mixMs(kit, 200)), full * mixerGain(8), full * 0.03);
+    kit.setFmVolume(0, 0);
+    mixMs(kit, 50);
+    EXPECT_EQ(loudest(mixMs(kit, 200)), 0);
+    kit.setFmVolume(15, 15);
+    kit.stopSong();
+    EXPECT_EQ(loudest(mixMs(kit, 200)), 0);
+}
+
+TEST(Mixer, TheKitCopiesWhatItPlays) {
+    SoundBlaster kit;
+    std::vector<uint8_t> song = makeCmf({{0, 960, 60}}, 96);
+    std::vector<uint8_t> clip = VocBuilder().sound(156, sineSamples(4000, 50.0)).bytes();
+    kit.startSong(song);
+    kit.startClip(clip);
+    std::fill(song.begin(), song.end(), 0xEE);
+    std::fill(clip.begin(), clip.end(), 0xEE);
+    song.clear();
+    song.shrink_to_fit();
+    std::vector<double> loudness = loudnessPer10Ms(mixMs(kit, 300));
+    EXPECT_GT(*std::min_element(loudness.begin(), loudness.end()), 1000);
+    EXPECT_TRUE(kit.isClipPlaying());
+}
+
+TEST(Mixer, AClipPlaysOnceAtTheVoiceVolume) {
+    SoundBlaster kit;
+    std::vector<uint8_t> clip = VocBuilder().sound(156, sineSamples(1000, 50.0, 60.0)).bytes();  // 100 ms
+    kit.startClip(clip);
+    EXPECT_TRUE(kit.isClipPlaying());
+    int full = loudest(mixMs(kit, 50));
+    EXPECT_GT(full, 10000);
+    EXPECT_TRUE(kit.isClipPlaying());
+    mixMs(kit, 60);
+    EXPECT_FALSE(kit.isClipPlaying());
+    EXPECT_EQ(loudest(mixMs(kit, 50)), 0);
+
+    kit.setVoiceVolume(5, 5);
+    kit.startClip(clip);
+    mixMs(kit, 20);
+    EXPECT_NEAR(loudest(mixMs(kit, 50)), full * mixerGain(5), full * 0.03);
+    kit.stopClip();
+    EXPECT_FALSE(kit.isClipPlaying());
+    EXPECT_EQ(loudest(mixMs(kit, 50)), 0);
+}
+
+TEST(Mixer, LettingTimePassEndsClipsWithoutSound) {
+    SoundBlaster kit;
+    kit.startClip(VocBuilder().sound(156, sineSamples(1000, 50.0)).bytes());
+    kit.advance(FramesPerMs * 99);
+    EXPECT_TRUE(kit.isClipPlaying());
+    kit.advance(FramesPerMs * 2);
+    EXPECT_FALSE(kit.isClipPlaying());
+}
+
+TEST(Mixer, ShutdownStopsEverything) {
+    SoundBlaster kit;
+    kit.startSong(makeCmf({{0, 960, 60}}, 96));
+    kit.startClip(VocBuilder().sound(156, sineSamples(10000, 50.0)).bytes());
+    kit.speakerOn(440);
+    EXPECT_GT(loudest(mixMs(kit, 50)), 1000);
+    kit.shutdown();
+    EXPECT_FALSE(kit.isClipPlaying());
+    EXPECT_EQ(loudest(mixMs(kit, 100)), 0);
+}
+
+// The six songs the asset compiler made, when this build has them.
+std::vector<std::vector<uint8_t>> dataFileSongs() {
+    std::filesystem::path songs = std::filesystem::path(NUMORA_BINARY_DIR) / "data" / "QIL1M.DAT";
+    std::ifstream in(songs, std::ios::binary);
+    std::vector<uint8_t> file(std::istreambuf_iterator<char>(in), {});
+    if (file.size() != 67877) return {};
+    const std::pair<uint32_t, uint16_t> entries[] = {{0, 5851},     {5851, 9472},   {15323, 8618},
+                                                     {23941, 5347}, {29288, 23633}, {52921, 14956}};
+    std::vector<std::vector<uint8_t>> blocks;
+    for (auto [offset, size] : entries) blocks.emplace_back(file.begin() + offset, file.begin() + offset + size);
+    return blocks;
+}
+
+TEST(Mixer, EverySongOfTheDataFileSounds) {
+    std::vector<std::vector<uint8_t>> songs = dataFileSongs();
+    if (songs.empty()) GTEST_SKIP() << "no data files in this build";
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        SoundBlaster kit;
+        kit.startSong(songs[i]);
+        EXPECT_GT(loudest(mixMs(kit, 3000)), 1000);
+    }
+}
+
+// At the default volume 8 every song sounds around -20 dBFS RMS (over windows of 50 ms that sound).
+TEST(Mixer, TheDataFileSongsSitAroundMinusTwentyDecibelsAtTheDefaultVolume) {
+    std::vector<std::vector<uint8_t>> songs = dataFileSongs();
+    if (songs.empty()) GTEST_SKIP() << "no data files in this build";
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        SoundBlaster kit;
+        kit.setFmVolume(8, 8);
+        kit.startSong(songs[i]);
+        double power = 0.0;
+        int windows = 0;
+        std::vector<double> levels = loudnessPer10Ms(mixMs(kit, 4000));
+        for (double level : levels) {
+            if (level < 100) continue;
+            power += level * level;
+            ++windows;
+        }
+        ASSERT_GT(windows, 100);
+        const double rmsDb = 20 * std::log10(std::sqrt(power / windows) / 32768.0);
+        EXPECT_GT(rmsDb, -25.0);
+        EXPECT_LT(rmsDb, -15.0);
+    }
+}
+
+// The CMF player takes the bytes after a 0x80 note-off for the next delay, which would upset the
+// song's time: the songs end their notes with a note-on of velocity 0 instead.
+TEST(Mixer, TheDataFileSongsEndNotesWithoutNoteOffEvents) {
+    std::vector<std::vector<uint8_t>> songs = dataFileSongs();
+    if (songs.empty()) GTEST_SKIP() << "no data files in this build";
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const std::vector<uint8_t>& song = songs[i];
+        ASSERT_GT(song.size(), 10u);
+        std::size_t at = song[8] | song[9] << 8;
+        auto number = [&] {
+            uint32_t value = 0;
+            while (at < song.size()) {
+                uint8_t byte = song[at++];
+                value = value << 7 | (byte & 0x7F);
+                if (!(byte & 0x80)) break;
+            }
+            return value;
+        };
+        uint8_t status = 0;
+        uint32_t ticks = 0;
+        int noteOffs = 0, silentNoteOns = 0;
+        bool ended = false;
+        while (at < song.size() && !ended) {
+            ticks += number();
+            if (at >= song.size()) break;
+            if (song[at] & 0x80) status = song[at++];
+            ASSERT_GE(status, 0x80) << "running status before any status at " << at;
+            switch (status >> 4) {
+            case 0x8: noteOffs += 1; at += 2; break;
+            case 0x9: silentNoteOns += at + 1 < song.size() && song[at + 1] == 0; at += 2; break;
+            case 0xA: case 0xB: case 0xE: at += 2; break;
+            case 0xC: case 0xD: at += 1; break;
+            default:
+                if (status == 0xFF) {
+                    uint8_t type = song[at++];
+                    uint32_t length = number();
+                    at += length;
+                    ended = type == 0x2F;
+                } else {
+                    at += number();  // a system-exclusive message
+                }
+            }
+        }
+        EXPECT_EQ(noteOffs, 0);
+        EXPECT_GT(silentNoteOns, 0);
+        EXPECT_GT(ticks, 0u);
+    }
+}
+
+}  // namespace
+}  // namespace numora::testing

@@ -1,0 +1,58 @@
+// The information pages' texts as each volume's copy draws them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "seemefirst/PageTexts.h"
+
+namespace numora::testing {
+namespace {
+
+bool hasLine(uint8_t page, uint8_t volume, std::string_view text) {
+    std::vector<DrawnLine> lines = drawnLines(page, volume);
+    return std::any_of(lines.begin(), lines.end(), [&](const DrawnLine& line) { return line.text == text; });
+}
+
+TEST(PageTexts, PageTwoEndsWithTheVolumeLine) {
+    for (uint8_t volume : {1, 2, 3}) {
+        std::vector<DrawnLine> lines = drawnLines(2, volume);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().text, "This is Volume " + std::to_string(volume) + "!");
+        EXPECT_EQ(lines.back().y, 152);
+        EXPECT_TRUE(lines.back().centred());
+    }
+}
+
+TEST(PageTexts, ThePreviewsHintStandsOnlyOnTheOtherVolumesPages) {
+    const std::string_view hint = "See Previews for a demonstration!";
+    for (uint8_t volume : {1, 2, 3})
+        for (uint8_t page : {4, 5, 6})
+            EXPECT_EQ(hasLine(page, volume, hint), page - 3 != volume) << "page " << int(page) << ", volume " << int(volume);
+}
+
+TEST(PageTexts, EveryPageHasATitleAndLinesFromTopToBottom) {
+    for (uint8_t page = 1; page <= informationPageCount; ++page) {
+        EXPECT_FALSE(informationPage(page).title.empty()) << int(page);
+        std::vector<DrawnLine> lines = drawnLines(page, 1);
+        ASSERT_FALSE(lines.empty()) << int(page);
+        EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(),
+                                   [](const DrawnLine& a, const DrawnLine& b) { return a.y < b.y; }))
+            << int(page);
+        EXPECT_GE(lines.front().y, 45) << int(page);
+        EXPECT_LE(lines.back().y, 156) << int(page) << ": the last line stays above the buttons";
+    }
+}
+
+TEST(PageTexts, TheOrderPageNumbersAreOnesKeptForFiction) {
+    std::vector<DrawnLine> lines = drawnLines(informationPageCount, 1);
+    for (int y : {106, 134}) {
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const DrawnLine& l) { return l.y == y; });
+        ASSERT_NE(line, lines.end()) << y;
+        EXPECT_EQ(line->x, 72);
+        EXPECT_NE(line->text.find("555-01"), std::string::npos) << line->text;
+    }
+    EXPECT_TRUE(hasLine(informationPageCount, 1, "1-800-555-0175 (toll-free)"));
+}
+
+}  // namespace
+}  // namespace numora::testing
