@@ -4,7 +4,7 @@
 # (largest resident set) and the scenes seen in its event log (all of them, and the kinds).
 #   bench/soak.sh [SEEDS]      (default: 1 2 3 4)
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/common.bash"
 [ -x "$build/numora-sim" ] || { echo "   build first: ./play or ./test"; exit 1; }
 seeds=${1:-1 2 3 4}
 data=$(bench_data_dir)
