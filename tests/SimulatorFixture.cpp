@@ -4,6 +4,7 @@
 #include <iterator>
 #include <random>
 
+#include "areas/Sections.h"
 #include "shell/DataFiles.h"
 
 namespace numora::testing {
@@ -61,6 +62,26 @@ SimulationRun simulate(const TempDirectory& directory, const std::string& script
     run.cursorColumn = machine.cursorColumn();
     run.cursorRow = machine.cursorRow();
     run.cursorVisible = machine.cursorVisible();
+    return run;
+}
+
+SimulationRun playAreaVisit(const TempDirectory& directory, uint8_t area, const AreaVisitRun& how) {
+    const HitArea& portrait = section(area).portrait;
+    SimulationOptions options;
+    options.directory = directory.path();
+    options.script = parseScript("wait title\n+100 key a\nwait menu\n+100 click " +
+                                 std::to_string((portrait.x1 + portrait.x2) / 2) + " " +
+                                 std::to_string((portrait.y1 + portrait.y2) / 2) +
+                                 "\nwait name\n+100 text Lu\n+50 key enter\nwait menu\n+500 key esc\n");
+    options.untilMs = how.untilMs;
+    options.echoConsole = false;
+    options.autoplay = how.autoplay;
+    options.card = how.card;
+    HeadlessMachine machine(options);
+    if (how.watch) machine.setStepObserver([&] { how.watch(machine); });
+    SimulationRun run;
+    run.result = runSimulation(machine, {"X"});
+    run.events = machine.events();
     return run;
 }
 

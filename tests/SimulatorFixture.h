@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,31 @@ struct Bench {
     HeadlessMachine machine;
     Program program;
 };
+
+// Hands each event line the machine logged since the last call to onEvent, once.
+class EventFeed {
+public:
+    template <typename OnEvent>
+    void operator()(const HeadlessMachine& machine, OnEvent onEvent) {
+        for (; seen_ < machine.events().size(); ++seen_) onEvent(machine.events()[seen_]);
+    }
+
+private:
+    std::size_t seen_ = 0;
+};
+
+// How playAreaVisit plays: the autoplay's mode, the card found, how long at most, and what to look
+// at after every virtual millisecond.
+struct AreaVisitRun {
+    AutoplayMode autoplay = AutoplayMode::Right;
+    SoundKit::Card card = SoundKit::Card::SoundBlaster;
+    uint64_t untilMs = 400000;
+    std::function<void(HeadlessMachine&)> watch = {};
+};
+
+// A whole run on the data files in directory: the title, the menu, the area's portrait clicked, the
+// name "Lu", the visit played by the autoplay, the tally when coins were earned, the menu again, Esc.
+SimulationRun playAreaVisit(const TempDirectory& directory, uint8_t area, const AreaVisitRun& how = {});
 
 // Options for a simulated machine whose clock starts at the given time of day.
 SimulationOptions startingAt(int hour, int minute, int second, int hundredths);

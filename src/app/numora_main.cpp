@@ -1,21 +1,30 @@
 // numora: Brinwick Numora in a window.
+#include <SDL.h>
+
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <stdexcept>
 
-#include "platform/sdl/SdlMachine.h"
+#include "app/Folders.h"
 #include "app/RunOn.h"
-#include "platform/ProgramExit.h"
+#include "platform/sdl/SdlMachine.h"
 
 namespace {
 
 constexpr const char* Help =
     "Brinwick Numora: an arithmetic game for children aged 4 to 7.\n"
     "\n"
-    "usage: numora [SWITCH]\n"
-    "  Run it in the folder that holds the thirteen data files (QIL*.DAT); it keeps its settings\n"
-    "  there in QIL.CFG and the name of a single child in QIL.NAM.\n"
+    "usage: numora [--aspect square] [--fullscreen] [SWITCH]\n"
+    "  Run in a folder that holds the thirteen data files (QIL*.DAT), it keeps its settings there in\n"
+    "  QIL.CFG and the name of a single child in QIL.NAM. Run anywhere else, it reads the installed\n"
+    "  data files (share/numora beside its bin folder) and keeps QIL.CFG, QIL.NAM and SCREEN.VGA in\n"
+    "  ~/.local/share/Brinwick/Numora.\n"
+    "\n"
+    "Window options (before the switch):\n"
+    "  --aspect square   square pixels (320x200) instead of the 4:3 shape of a monitor of the time\n"
+    "  --fullscreen      start in fullscreen\n"
     "\n"
     "Switches (only the first one counts):\n"
     "  P      the previews of the other two volumes, then exit\n"
@@ -27,23 +36,62 @@ constexpr const char* Help =
     "\n"
     "Window keys:\n"
     "  Alt+Enter or F11   fullscreen on and off\n"
-    "During play: Esc back to the menu, Space pause, + and - volume, Alt-X or Alt-Q quit.\n";
+    "During play: Esc back to the menu, Space pause, + and - volume, Alt-X or Alt-Q quit.\n"
+    "On a touch screen a tap is a click where the finger is, and a drag moves the pointer.\n";
+
+// The data files of an installed copy, found from where the program itself is.
+std::filesystem::path installedDataFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::filesystem::path folder = std::filesystem::path(base) / ".." / "share" / "numora";
+    SDL_free(base);
+    return folder.lexically_normal();
+}
+
+std::optional<std::filesystem::path> userDataFolder() {
+    char* pref = SDL_GetPrefPath("Brinwick", "Numora");
+    if (!pref) return std::nullopt;
+    std::filesystem::path folder(pref);
+    SDL_free(pref);
+    return folder;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace numora;
-    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << Help;
-        return 0;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    WindowOptions window;
+    while (!arguments.empty()) {
+        if (arguments[0] == "--help" || arguments[0] == "-h") {
+            std::cout << Help;
+            return 0;
+        }
+        if (arguments[0] == "--fullscreen") {
+            window.fullscreen = true;
+        } else if (arguments[0] == "--aspect" && arguments.size() > 1 &&
+                   (arguments[1] == "square" || arguments[1] == "4:3")) {
+            window.squarePixels = arguments[1] == "square";
+            arguments.erase(arguments.begin());
+        } else if (arguments[0].starts_with("--")) {
+            std::cerr << "numora: unknown option " << arguments[0] << " (see numora --help)\n";
+            return 2;
+        } else {
+            break;
+        }
+        arguments.erase(arguments.begin());
     }
     try {
-        SdlMachine machine(std::filesystem::current_path());
-        return runOn(machine, std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const ProgramExit& exit) {
-        return exit.code;
+        Folders folders = chooseFolders(std::filesystem::current_path(), installedDataFolder(), userDataFolder);
+        SdlMachine machine(folders.program, folders.installedData, window);
+        int status = runOn(machine, arguments);
+        if (status != 0) machine.reportStop();
+        return status;
+    } catch (const std::bad_alloc&) {
+        showFatalMessage("numora: out of memory");
+        return 1;
     } catch (const std::exception& error) {
-        std::cerr << "numora: " << error.what() << "\n";
+        showFatalMessage(std::string("numora: ") + error.what());
         return 1;
     }
 }

@@ -26,12 +26,6 @@ void showCheerFrame(Program& program, ImageBytes rewardCharacter, const std::fun
 }
 }  // namespace
 
-Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
-    Block block = allocateOrStop(program, size.allocated);
-    file.read(block.bytes().first(size.read));
-    return block;
-}
-
 void laySandTiles(ImageBytes sandTile, Surface surface) {
     for (int16_t i = 0; i <= 4; ++i)
         for (int16_t j = 0; j <= 4; ++j)

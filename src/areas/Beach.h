@@ -8,19 +8,11 @@
 #include "graphics/Pictures.h"
 #include "program/MemoryPool.h"
 #include "program/ScreenState.h"
+#include "resources/CheckedFile.h"
 
 namespace numora {
 
 struct Program;
-class CheckedFile;
-
-// A block of a data file: the bytes read and the bytes allocated for it.
-struct BlockSize {
-    uint16_t read;
-    uint16_t allocated;
-};
-// A new block of size.allocated bytes holding the next size.read bytes of the file.
-Block readBlock(Program& program, CheckedFile& file, BlockSize size);
 
 // The beach's blocks in QIL11.DAT.
 inline constexpr BlockSize SandTileBlock{2566, 2568};

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string_view>
 
-#include "areas/Unbuilt.h"
 #include "areas/icefishing/IceFishing.h"
 #include "areas/penguins/Penguins.h"
 #include "areas/sandbrushing/SandBrushing.h"
+#include "areas/seahorses/Seahorses.h"
 #include "areas/waves/Waves.h"
 #include "program/Actions.h"
 #include "scenes/MenuStep.h"

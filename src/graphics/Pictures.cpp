@@ -105,6 +105,16 @@ void drawSpriteClipped(int16_t x, int16_t y, ImageBytes sprite, Surface surface)
     });
 }
 
+void drawClippedRight(int16_t x, int16_t y, ImageBytes sprite, Surface surface) {
+    constexpr long RightmostColumn = 290;
+    forEachSpriteRun(sprite, [&](uint8_t column, uint8_t row, ImageBytes pixels) {
+        long sx = x + column;
+        if (sx > RightmostColumn) return;
+        long length = std::min(static_cast<long>(pixels.size()), RightmostColumn - sx + 1);
+        copyToSurface(surface, 320L * (y + row) + sx, pixels.data(), length);
+    });
+}
+
 void putPicture(int16_t x, int16_t y, ImageBytes picture, Surface surface) {
     long width = word(picture, 0) + 1L;
     long rows = word(picture, 2) + 1L;

@@ -38,6 +38,8 @@ void drawSprite(int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool m
 // drawSprite, but only the runs whose row lies above limitY (y + row < limitY).
 void drawSpriteAbove(int16_t limitY, int16_t x, int16_t y, ImageBytes sprite, Surface surface, bool mirrored);
 void drawSpriteClipped(int16_t x, int16_t y, ImageBytes sprite, Surface surface);
+// A Sprite of which nothing right of column 290 is drawn (a run that starts there is skipped).
+void drawClippedRight(int16_t x, int16_t y, ImageBytes sprite, Surface surface);
 void putPicture(int16_t x, int16_t y, ImageBytes picture, Surface surface);
 // Copies a Picture with its top-left corner at (x, y), skipping every pixel of colour 0.
 void drawPictureTransparent(int16_t x, int16_t y, ImageBytes picture, Surface surface);

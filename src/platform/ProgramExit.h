@@ -11,5 +11,8 @@ struct ProgramExit {
 // The exit code of every stop for an error (data files, no mouse, memory, input/output), so that a
 // script can tell it from the orderly end's 0.
 inline constexpr int ErrorExitCode = 1;
+// Thrown by the machine when its window is closed: the program ends as Alt-X ends it, without the
+// steps that need the window.
+struct WindowClosed {};
 
 }  // namespace numora

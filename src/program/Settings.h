@@ -30,6 +30,7 @@ struct Settings {
     uint8_t musicVolume = 0;
     uint8_t voiceVolume = 0;
     uint8_t currentSong = 0;
+    bool loaded = false;  // QIL.CFG has been read (or written by the first-run dialogue)
 
     std::array<uint8_t, 16> storedBytes() const;
     void setStoredBytes(const std::array<uint8_t, 16>& bytes);

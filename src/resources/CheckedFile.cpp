@@ -48,6 +48,12 @@ void CheckedFile::close() {
     file_.reset();
 }
 
+Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
+    Block block = allocateOrStop(program, size.allocated);
+    file.read(block.bytes().first(size.read));
+    return block;
+}
+
 void readFileBlock(Program& program, std::string_view name, uint32_t offset, std::span<uint8_t> bytes) {
     CheckedFile file = CheckedFile::openForReading(program, name);
     file.seek(offset);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/Platform.h"
+#include "program/MemoryPool.h"
 
 namespace numora {
 
@@ -41,6 +42,15 @@ private:
     std::string name_;
     std::unique_ptr<PlatformFile> file_;
 };
+
+// How much of a data file an area reads in one go, and the size of the block it reads it into.
+struct BlockSize {
+    uint16_t read;
+    uint16_t allocated;
+};
+
+// A new block of size.allocated bytes holding the next size.read bytes of the file.
+Block readBlock(Program& program, CheckedFile& file, BlockSize size);
 
 // Opens name, reads bytes.size() bytes from offset into bytes, and closes it again.
 void readFileBlock(Program& program, std::string_view name, uint32_t offset, std::span<uint8_t> bytes);

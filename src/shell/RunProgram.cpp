@@ -1,7 +1,6 @@
 #include "shell/RunProgram.h"
 
 #include "areas/Sections.h"
-#include "areas/Unbuilt.h"
 #include "graphics/Display.h"
 #include "graphics/Pictures.h"
 #include "graphics/Screens.h"

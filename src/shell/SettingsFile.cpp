@@ -120,6 +120,7 @@ void loadSettings(Program& program) {
         settings.voiceVolume = std::min(settings.savedVoiceVolume, LoudestVolume);
     }
 
+    settings.loaded = true;
     if (program.machine.nameTaken(NameFileName))
         program.playerName = readFirstLine(program, NameFileName).substr(0, PlayerNameLimit);
 }

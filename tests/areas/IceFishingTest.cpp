@@ -79,18 +79,6 @@ std::size_t countBetween(const std::vector<uint64_t>& times, uint64_t from, uint
     return std::count_if(times.begin(), times.end(), [&](uint64_t t) { return t >= from && t < to; });
 }
 
-// Hands each event line logged since the last call to onEvent, once.
-class EventFeed {
-public:
-    template <typename OnEvent>
-    void operator()(const HeadlessMachine& machine, OnEvent onEvent) {
-        for (; seen_ < machine.events().size(); ++seen_) onEvent(machine.events()[seen_]);
-    }
-
-private:
-    std::size_t seen_ = 0;
-};
-
 TEST(IceFishingProblems, TenProblemsTakeEveryMinuendOnceWithFourDistinctHolesOfWhichOneIsRight) {
     Bench bench;
     bench.program.random.seed(4242);
@@ -157,20 +145,7 @@ void writeLakeData(const TempDirectory& directory) {
 SimulationRun playVisit(AutoplayMode mode, const std::function<void(HeadlessMachine&)>& watch = {}) {
     TempDirectory dir;
     writeLakeData(dir);
-    SimulationOptions options;
-    options.directory = dir.path();
-    options.script = parseScript(
-        "wait title\n+100 key a\nwait menu\n+100 click 160 110\nwait name\n+100 text Lu\n"
-        "+50 key enter\nwait menu\n+500 key esc\n");
-    options.untilMs = 400000;
-    options.echoConsole = false;
-    options.autoplay = mode;
-    HeadlessMachine machine(options);
-    if (watch) machine.setStepObserver([&] { watch(machine); });
-    SimulationRun run;
-    run.result = runSimulation(machine, {"X"});
-    run.events = machine.events();
-    return run;
+    return playAreaVisit(dir, AreaIceFishing, {.autoplay = mode, .watch = watch});
 }
 
 TEST(IceFishingVisit, PlayedRightTakesEveryMinuendOnceSpeaksTheEquationsAndPaysTenCoins) {

@@ -61,19 +61,7 @@ SimulationRun playVisit(AutoplayMode mode, SoundKit::Card card) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
     writeSettings(dir);
-    SimulationOptions options;
-    options.directory = dir.path();
-    options.script = parseScript("wait title\n+100 key a\nwait menu\n+100 click 50 110\nwait name\n+100 text Lu\n"
-                                 "+50 key enter\nwait menu\n+500 key esc\n");
-    options.untilMs = 400000;
-    options.echoConsole = false;
-    options.autoplay = mode;
-    options.card = card;
-    HeadlessMachine machine(options);
-    SimulationRun run;
-    run.result = runSimulation(machine, {"X"});
-    run.events = machine.events();
-    return run;
+    return playAreaVisit(dir, AreaPenguins, {.autoplay = mode, .card = card});
 }
 
 TEST(PenguinsVisit, AsksEverySumOnceAndSpeaksEachEquationWordByWord) {
@@ -210,7 +198,7 @@ TEST(PenguinsDemo, TheAttractLoopShowsThePenguinsSilentlyUntilItsTimeOut) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
     writeSettings(dir);
-    SimulationRun run = simulate(dir, "", {"X"}, 50000);
+    SimulationRun run = simulate(dir, "", {"X"}, 80000);
     const uint64_t demo = eventsNamed(run.events, "scene demo 3").at(0).at;
     const uint64_t card = eventsNamed(run.events, "scene card 2").at(0).at;
     // The parade, then ten seconds of standing penguins.

@@ -61,18 +61,6 @@ std::vector<uint64_t> timesOf(const std::vector<std::string>& events, const std:
     return times;
 }
 
-// Hands each event line logged since the last call to onEvent, once.
-class EventFeed {
-public:
-    template <typename OnEvent>
-    void operator()(const HeadlessMachine& machine, OnEvent onEvent) {
-        for (; seen_ < machine.events().size(); ++seen_) onEvent(machine.events()[seen_]);
-    }
-
-private:
-    std::size_t seen_ = 0;
-};
-
 std::size_t countBetween(const std::vector<uint64_t>& times, uint64_t from, uint64_t to) {
     return std::count_if(times.begin(), times.end(), [&](uint64_t t) { return t >= from && t < to; });
 }
@@ -105,19 +93,7 @@ TEST(WavesHolders, FourDistinctNumbersNearTheCountAndExactlyOneRight) {
 SimulationRun playVisit(AutoplayMode mode, const std::function<void(HeadlessMachine&)>& watch = {}) {
     TempDirectory dir;
     writeBeachData(dir);
-    SimulationOptions options;
-    options.directory = dir.path();
-    options.script = parseScript("wait title\n+100 key a\nwait menu\n+100 click 150 40\nwait name\n+100 text Lu\n"
-                                 "+50 key enter\nwait menu\n+500 key esc\n");
-    options.untilMs = 400000;
-    options.echoConsole = false;
-    options.autoplay = mode;
-    HeadlessMachine machine(options);
-    if (watch) machine.setStepObserver([&] { watch(machine); });
-    SimulationRun run;
-    run.result = runSimulation(machine, {"X"});
-    run.events = machine.events();
-    return run;
+    return playAreaVisit(dir, AreaWaves, {.autoplay = mode, .watch = watch});
 }
 
 TEST(WavesVisit, PlayedRightAsksEveryCountOnceWithTenPicturesAndPaysTenCoinsAlongTheBottom) {

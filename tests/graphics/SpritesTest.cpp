@@ -88,6 +88,23 @@ TEST(DrawSpriteClipped, RowsAreNotClippedButPixelsOffTheSurfaceAreDropped) {
     EXPECT_TRUE(canvas.guardsIntact());
 }
 
+TEST(DrawClippedRight, NothingRightOfColumn290IsDrawn) {
+    struct Case {
+        int16_t x;
+        std::vector<int> columns;
+    };
+    // One row with a run of three at column 0 and a run of two at column 5.
+    for (const Case& c : std::vector<Case>{{280, {280, 281, 282, 285, 286}},
+                                           {286, {286, 287, 288}},
+                                           {289, {289, 290}},
+                                           {291, {}}}) {
+        GuardedSurface canvas;
+        drawClippedRight(c.x, 7, makeSprite(6, 0, {{0, 0, {1, 2, 3}}, {5, 0, {4, 5}}}), canvas.surface());
+        EXPECT_EQ(canvas.changedColumns(7), c.columns) << "at x " << c.x;
+        EXPECT_EQ(canvas.changedPixels(), c.columns.size()) << "at x " << c.x;
+    }
+}
+
 TEST(SpriteRuns, TheListEndsAtTheMarkAZeroLengthRunOrTheBlocksEnd) {
     struct Case {
         const char* what;
@@ -125,13 +142,15 @@ TEST(SpritesOffTheSurface, OnlyThePixelsInsideAreWrittenWhateverThePosition) {
         {319, 199},   {-255, 0},    {100, 204},    {-32768, 199},    {32767, -1},    {204, -1}};
     for (auto [x, y] : positions) {
         SCOPED_TRACE("at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
-        GuardedSurface plain, mirrored, clipped;
+        GuardedSurface plain, mirrored, clipped, clippedRight;
         drawSprite(x, y, sprite, plain.surface(), false);
         drawSprite(x, y, sprite, mirrored.surface(), true);
         drawSpriteClipped(x, y, sprite, clipped.surface());
+        drawClippedRight(x, y, sprite, clippedRight.surface());
         EXPECT_TRUE(plain.guardsIntact());
         EXPECT_TRUE(mirrored.guardsIntact());
         EXPECT_TRUE(clipped.guardsIntact());
+        EXPECT_TRUE(clippedRight.guardsIntact());
     }
 }
 

@@ -116,8 +116,9 @@ TEST_F(PreviewShow, NobodyTouchingVisitsEveryPageInOrderAndEndsTheProgram) {
     EXPECT_EQ(run.result.exitStatus, 0);
     EXPECT_EQ(scenesOf(run), (std::vector<std::string>{"previews 1", "previews 2", "preview 2", "previews 4",
                                                         "preview 3", "previews 6", "previews 7"}));
-    // A page waits 30 seconds, then fades out, and the next one fades in.
-    EXPECT_PRED3(between, timeOf(run, "scene previews 2") - timeOf(run, "scene previews 1"), 30000u, 31000u);
+    // A page waits 30 to 31 seconds (until the seconds field has changed 31 times), then fades out,
+    // and the next one fades in: 150 ms each.
+    EXPECT_PRED3(between, timeOf(run, "scene previews 2") - timeOf(run, "scene previews 1"), 30000u, 31400u);
     EXPECT_PRED3(between, timeOf(run, "exit 0") - timeOf(run, "scene previews 7"), 30000u, 31000u);
     // Seven pages, two of them samples of 20 idle seconds, with fades and animations on top.
     EXPECT_PRED3(between, timeOf(run, "exit 0") - timeOf(run, "scene previews 1"), 190000u, 205000u);

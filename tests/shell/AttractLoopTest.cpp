@@ -25,17 +25,18 @@ TEST(AttractLoop, LeftAloneItShowsTheTitleAndTheFourCardsAndStartsAgain) {
     auto shown = scenes(run);
     std::vector<std::string> names;
     for (const auto& [at, name] : shown) names.push_back(name);
-    const std::vector<std::string> programme = {"title",  "demo 1", "card 0", "card 1", "demo 3",
-                                                "card 2", "demo 4", "card 3", "title"};
+    const std::vector<std::string> programme = {"title",  "demo 1", "card 0", "demo 2", "card 1",
+                                                "demo 3", "card 2", "demo 4", "card 3", "title"};
     ASSERT_GE(names.size(), programme.size());
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + programme.size()), programme);
-    // Each wait ends at the seventh change of the seconds field: a little over six seconds. Waves
-    // first brings its wave in and out, Penguins its parade, then each waits on its own time-out.
+    // Each wait ends at the seventh change of the seconds field: a little over six seconds; Seahorses
+    // waits for the eleventh. Waves first brings its wave in and out, Penguins its parade.
     for (std::size_t i = 0; i + 1 < programme.size(); ++i) {
         if (names[i] == "demo 1" || names[i] == "demo 3") continue;
+        const uint64_t limit = names[i] == "demo 2" ? 10000u : 6000u;
         uint64_t gap = shown[i + 1].first - shown[i].first;
-        EXPECT_GT(gap, 6000u) << names[i];
-        EXPECT_LT(gap, 7600u) << names[i];
+        EXPECT_GT(gap, limit) << names[i];
+        EXPECT_LT(gap, limit + 1600u) << names[i];
     }
 }
 

@@ -22,11 +22,12 @@ struct MenuClick {
 };
 
 TEST(MainMenu, ClicksChooseByTheHitAreasInTheirOrder) {
-    // An area asks for the name first (the name is still the mascot's); Esc there keeps it. Waves, Ice
-    // Fishing and Sand Brushing then show their instructions, which take the first Esc; the second
+    // An area asks for the name first (the name is still the mascot's); Esc there keeps it. Waves,
+    // Seahorses, Ice Fishing and Sand Brushing then show their instructions, which take the first Esc; the second
     // leaves the area.
     const char* answerName = "wait name\n+100 key esc\n";
     const char* leaveWaves = "wait name\n+100 key esc\nwait instructions 1\n+100 key esc\n+100 key esc\n";
+    const char* leaveSeahorses = "wait name\n+100 key esc\nwait instructions 2\n+100 key esc\n+100 key esc\n";
     const char* leaveIceFishing = "wait name\n+100 key esc\nwait instructions 4\n+100 key esc\n+100 key esc\n";
     const char* leaveSandBrushing = "wait name\n+100 key esc\nwait instructions 5\n+100 key esc\n+100 key esc\n";
     // Esc while the penguins walk in leaves Penguins; its instructions box still opens and takes a key.
@@ -34,7 +35,7 @@ TEST(MainMenu, ClicksChooseByTheHitAreasInTheirOrder) {
     for (MenuClick c : {MenuClick{104, 74, "scene seemefirst", "+100 key esc\n"}, MenuClick{5, 75, "scene area 3", leavePenguins},
                         MenuClick{110, 7, "scene area 1", leaveWaves},
                         MenuClick{209, 144, "scene area 4", leaveIceFishing},
-                        MenuClick{215, 74, "unbuilt seahorses", answerName},
+                        MenuClick{215, 74, "scene area 2", leaveSeahorses},
                         MenuClick{300, 75, "scene area 5", leaveSandBrushing}}) {
         SimulationRun run = runMenu("+100 click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" + c.back +
                                     "wait menu\n+100 key esc\n");

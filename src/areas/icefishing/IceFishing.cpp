@@ -33,10 +33,6 @@ constexpr uint8_t Area = AreaIceFishing;
 constexpr uint8_t LakeScreen = 4;
 
 // The blocks of QIL14.DAT in the order they are read: bytes read, bytes allocated.
-struct BlockSize {
-    uint16_t read;
-    uint16_t allocated;
-};
 constexpr BlockSize HookBlock{319, 320};
 constexpr BlockSize AnglerBlock{493, 496};
 constexpr BlockSize SceneBlock{3803, 3808};
@@ -190,12 +186,6 @@ private:
     uint8_t equationVoiceStep_ = 0;
     uint8_t equationVoiceLast_ = 0;
 };
-
-Block readBlock(Program& program, CheckedFile& file, BlockSize size) {
-    Block block = allocateOrStop(program, size.allocated);
-    file.read(block.bytes().first(size.read));
-    return block;
-}
 
 void IceFishingVisit::load() {
     allocateSceneSurfaces(program);

@@ -159,7 +159,8 @@ private:
 
 }  // namespace
 
-CommonMachine::CommonMachine(std::filesystem::path directory) : directory_(std::move(directory)) {
+CommonMachine::CommonMachine(std::filesystem::path directory, std::optional<std::filesystem::path> dataDirectory)
+    : directory_(std::move(directory)), dataDirectory_(std::move(dataDirectory)) {
     clearScreen();
     dac_ = defaultDac();
 }
@@ -286,6 +287,16 @@ void CommonMachine::writeText(std::string_view text, uint8_t colour) {
     echoConsoleText(pcTextToUtf8(text));
 }
 
+std::string CommonMachine::lastConsoleLine() const {
+    int row = cursorColumn_ == 0 ? cursorRow_ - 1 : cursorRow_;
+    if (row < 0) return {};
+    std::string line;
+    for (int column = 0; column < TextColumns; ++column)
+        line.push_back(static_cast<char>(text_[(static_cast<std::size_t>(row) * TextColumns + column) * 2]));
+    line.erase(line.find_last_not_of(std::string_view(" \0", 2)) + 1);
+    return pcTextToUtf8(line);
+}
+
 void CommonMachine::clearScreen() {
     for (std::size_t cell = 0; cell < TextBytes; cell += 2) {
         text_[cell] = ' ';
@@ -361,9 +372,16 @@ std::filesystem::path CommonMachine::pathOf(std::string_view name) const {
     return directory_ / std::filesystem::path(std::string(name));
 }
 
+std::filesystem::path CommonMachine::readPathOf(std::string_view name) const {
+    std::filesystem::path own = pathOf(name);
+    std::error_code error;
+    if (!dataDirectory_ || std::filesystem::exists(std::filesystem::symlink_status(own, error))) return own;
+    return *dataDirectory_ / std::filesystem::path(std::string(name));
+}
+
 bool CommonMachine::fileOpenable(std::string_view name) {
     if (!isPlainFileName(name)) return false;
-    int fd = openRegularFile(pathOf(name));
+    int fd = openRegularFile(readPathOf(name));
     if (fd < 0) return false;
     ::close(fd);
     return true;
@@ -372,14 +390,14 @@ bool CommonMachine::fileOpenable(std::string_view name) {
 bool CommonMachine::nameTaken(std::string_view name) {
     if (!isPlainFileName(name)) return false;
     std::error_code error;
-    std::filesystem::path path = pathOf(name);
+    std::filesystem::path path = readPathOf(name);
     return std::filesystem::exists(std::filesystem::symlink_status(path, error)) &&
            !std::filesystem::is_other(std::filesystem::status(path, error));
 }
 
 std::unique_ptr<PlatformFile> CommonMachine::openFile(std::string_view name) {
     if (!isPlainFileName(name)) return nullptr;
-    int fd = openRegularFile(pathOf(name));
+    int fd = openRegularFile(readPathOf(name));
     if (fd < 0) return nullptr;
     return std::make_unique<PosixFile>(fd, std::filesystem::path{}, std::filesystem::path{}, [] {});
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -22,7 +23,10 @@ inline constexpr std::array<uint8_t, 26> LetterScanCodes = {30, 48, 46, 32, 18, 
 
 class CommonMachine : public Platform {
 public:
-    explicit CommonMachine(std::filesystem::path directory);
+    // The program's files are in directory; files it only reads and directory lacks are read from
+    // dataDirectory when there is one (the data files of an installed copy).
+    explicit CommonMachine(std::filesystem::path directory,
+                           std::optional<std::filesystem::path> dataDirectory = std::nullopt);
 
     void setDisplayMode(DisplayMode mode) override;
     DisplayMode displayMode() const override { return mode_; }
@@ -57,6 +61,9 @@ public:
     int cursorRow() const { return cursorRow_; }
     bool cursorVisible() const { return cursorVisible_; }
     const std::filesystem::path& directory() const { return directory_; }
+    // The console's last written line as UTF-8, without trailing blanks: where a stopping program
+    // has left its message.
+    std::string lastConsoleLine() const;
 
     // The DOS time of day for a moment given in milliseconds since midnight: the clock advances with
     // the 18.2 Hz system timer, so its hundredths move in steps of 5 or 6.
@@ -84,8 +91,10 @@ private:
     void putCharacter(uint8_t character, uint8_t attribute);
     void scrollUp();
     std::filesystem::path pathOf(std::string_view name) const;
+    std::filesystem::path readPathOf(std::string_view name) const;
 
     std::filesystem::path directory_;
+    std::optional<std::filesystem::path> dataDirectory_;
     DisplayMode mode_ = DisplayMode::Text;
     std::array<uint8_t, ScreenBytes> graphics_{};
     std::array<uint8_t, TextBytes> text_{};

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/ProgramExit.h"
+
 namespace numora {
 
 namespace {
@@ -45,7 +47,7 @@ void writeWav(const std::filesystem::path& file, const std::vector<int16_t>& sam
 }  // namespace
 
 HeadlessMachine::HeadlessMachine(SimulationOptions options)
-    : CommonMachine(options.directory), options_(std::move(options)),
+    : CommonMachine(options.directory, options.dataDirectory), options_(std::move(options)),
       soundKit_(options_.card, SampleRate), autoplay_(options_.autoplay, options_.seed) {
     mousePresent_ = options_.mouse;
     std::stable_sort(options_.snaps.begin(), options_.snaps.end(),
@@ -97,6 +99,7 @@ void HeadlessMachine::apply(const ScriptAction& action) {
         break;
     case ScriptAction::Kind::Move: moveMouseTo(2 * action.x, action.y); break;
     case ScriptAction::Kind::Buttons: setMouseButtons(action.buttons); break;
+    case ScriptAction::Kind::CloseWindow: throw WindowClosed{};
     }
 }
 

@@ -23,6 +23,7 @@ namespace numora {
 
 struct SimulationOptions {
     std::filesystem::path directory = ".";
+    std::optional<std::filesystem::path> dataDirectory;  // the data files, when directory lacks them
     std::vector<ScriptLine> script;
     uint64_t untilMs = 600000;
     uint64_t startOfDayMs = 9ull * 60 * 60 * 1000;

@@ -140,6 +140,9 @@ std::vector<ScriptLine> parseScript(std::string_view text) {
         } else if (verb == "release") {
             if (parts.size() != 2) throw fail("release takes nothing");
             line.actions.push_back({ScriptAction::Kind::Buttons, 0, {}});
+        } else if (verb == "close") {
+            if (parts.size() != 2) throw fail("close takes nothing");
+            line.actions.push_back({ScriptAction::Kind::CloseWindow, 0, {}});
         } else {
             throw fail("unknown event: " + verb);
         }

@@ -11,7 +11,7 @@
 namespace numora {
 
 struct ScriptAction {
-    enum class Kind { Key, Move, Buttons };
+    enum class Kind { Key, Move, Buttons, CloseWindow };
     Kind kind;
     uint32_t delay;            // after the line's own time
     std::vector<uint8_t> key;  // Key: the DOS key codes (0 and a scan code for an extended key)

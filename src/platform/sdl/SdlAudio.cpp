@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <span>
 
 namespace numora {
@@ -36,21 +37,49 @@ private:
 SdlAudio::SdlAudio() {
     QuietStandardError quiet;
     subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (subsystemStarted_) {
-        SDL_AudioSpec wanted{};
-        wanted.freq = SampleRate;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = 2;
-        wanted.samples = BufferFrames;
-        wanted.callback = mixCallback;
-        wanted.userdata = this;
-        // The device opens paused: the callback runs only once the kit exists.
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    }
+    if (subsystemStarted_) device_ = openDevice();
     if (device_ == 0) return;
     mixer_ = std::make_unique<MixingSoundKit>(SoundKit::Card::SoundBlaster, SampleRate,
                                               MixingSoundKit::CommandTiming::AsPostedLate);
     SDL_PauseAudioDevice(device_, 0);
+}
+
+SDL_AudioDeviceID SdlAudio::openDevice() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = SampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = BufferFrames;
+    wanted.callback = mixCallback;
+    wanted.userdata = this;
+    // The device opens paused: the callback runs only once the kit exists.
+    return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+}
+
+void SdlAudio::deviceEvent(const SDL_AudioDeviceEvent& event) {
+    if (event.iscapture || !mixer_) return;
+    if (event.type == SDL_AUDIODEVICEREMOVED && event.which == device_) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        mixedUntil_ = std::chrono::steady_clock::now();
+    } else if (event.type == SDL_AUDIODEVICEADDED && device_ == 0) {
+        keepTime();
+        QuietStandardError quiet;
+        device_ = openDevice();
+        if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+    }
+}
+
+void SdlAudio::keepTime() {
+    if (!deviceLost()) return;
+    auto now = std::chrono::steady_clock::now();
+    auto frames = std::chrono::duration_cast<std::chrono::microseconds>(now - mixedUntil_).count() * SampleRate / 1'000'000;
+    if (frames < BufferFrames) return;
+    mixedUntil_ = now;
+    // A long absence is mixed a second at most: the music need not make up for all of it.
+    frames = std::min<long long>(frames, SampleRate);
+    nowhere_.resize(static_cast<std::size_t>(frames) * 2);
+    mixer_->mix(nowhere_);
 }
 
 SdlAudio::~SdlAudio() {

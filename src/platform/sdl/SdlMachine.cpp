@@ -1,20 +1,28 @@
 #include "platform/sdl/SdlMachine.h"
 
+#include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/ProgramExit.h"
+#include "platform/sdl/WindowIcon.h"
 
 namespace numora {
 
 namespace {
 
-constexpr int LogicalWidth = 320;
-constexpr int LogicalHeight = 240;  // the 200 rows stretched to the 4:3 shape of a VGA monitor
+constexpr int PictureWidth = 320;
+constexpr int AspectHeight = 240;  // the 200 rows stretched to the 4:3 shape of a VGA monitor
+constexpr int MinimumWindowWidth = 640;
+constexpr int TextWidth = 640, TextHeight = 400;
+
+bool terminalAttached() { return ::isatty(STDERR_FILENO) == 1 || ::isatty(STDOUT_FILENO) == 1; }
 
 uint64_t wallClockMillisecondsSinceMidnight() {
     auto now = std::chrono::system_clock::now();
@@ -36,21 +44,31 @@ SdlMachine::SdlSubsystems::SdlSubsystems() {
 
 SdlMachine::SdlSubsystems::~SdlSubsystems() { SDL_Quit(); }
 
-SdlMachine::SdlMachine(std::filesystem::path directory) : CommonMachine(std::move(directory)) {
+SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::filesystem::path> dataDirectory,
+                       WindowOptions options)
+    : CommonMachine(std::move(directory), std::move(dataDirectory)),
+      pictureHeight_(options.squarePixels ? ScreenHeight : AspectHeight) {
     SDL_Rect usable{0, 0, 1280, 960};
     SDL_GetDisplayUsableBounds(0, &usable);
-    // The largest whole scale that leaves a margin on the desktop.
-    int scale = std::max(1, std::min((usable.w * 9 / 10) / LogicalWidth, (usable.h * 9 / 10) / LogicalHeight));
+    // The largest whole scale that leaves a margin on the desktop, in the desktop's own points.
+    int scale = std::max(2, std::min((usable.w * 9 / 10) / PictureWidth, (usable.h * 9 / 10) / pictureHeight_));
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Brinwick Numora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               LogicalWidth * scale, LogicalHeight * scale, SDL_WINDOW_RESIZABLE);
+                               PictureWidth * scale, pictureHeight_ * scale, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    SDL_SetWindowMinimumSize(window_, MinimumWindowWidth, MinimumWindowWidth * pictureHeight_ / PictureWidth);
+    setWindowIcon();
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-    SDL_RenderSetLogicalSize(renderer_, LogicalWidth, LogicalHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                          ScreenWidth, ScreenHeight);
-    textTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 640, 400);
+    textTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, TextWidth,
+                                     TextHeight);
+    if (!graphicsTexture_ || !textTexture_)
+        throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    SDL_SetTextureScaleMode(graphicsTexture_, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(textTexture_, SDL_ScaleModeNearest);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
 
@@ -64,12 +82,35 @@ SdlMachine::SdlMachine(std::filesystem::path directory) : CommonMachine(std::mov
     startOfDayMs_ = wallClockMillisecondsSinceMidnight();
 }
 
+void SdlMachine::setWindowIcon() {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, WindowIconPng.data(), WindowIconPng.size())) return;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), static_cast<int>(image.width),
+                                                           static_cast<int>(image.height), 32,
+                                                           static_cast<int>(image.width * 4), SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 SdlMachine::~SdlMachine() {
+    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
     if (textTexture_) SDL_DestroyTexture(textTexture_);
     if (graphicsTexture_) SDL_DestroyTexture(graphicsTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
+
+void showFatalMessage(const std::string& message, SDL_Window* window) {
+    std::cerr << message << std::endl;
+    if (!terminalAttached()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brinwick Numora", message.c_str(), window);
+}
+
+void SdlMachine::reportStop() { showFatalMessage(lastConsoleLine(), window_); }
 
 uint64_t SdlMachine::clockMilliseconds() {
     auto elapsed = std::chrono::steady_clock::now() - started_;
@@ -86,9 +127,65 @@ void SdlMachine::toggleFullscreen() {
     repaintWanted_ = true;
 }
 
-void SdlMachine::moveMouseFromWindow(int logicalX, int logicalY) {
-    // Positions arrive in the 320x240 logical picture; the driver counts 640 across and 200 down.
-    moveMouseTo(logicalX * 2, logicalY * ScreenHeight / LogicalHeight);
+SDL_Rect SdlMachine::pictureRect() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Rect rect{0, 0, width, height};
+    if (width * pictureHeight_ > height * PictureWidth) rect.w = height * PictureWidth / pictureHeight_;
+    else rect.h = width * pictureHeight_ / PictureWidth;
+    rect.x = (width - rect.w) / 2;
+    rect.y = (height - rect.h) / 2;
+    return rect;
+}
+
+void SdlMachine::moveMouseFromWindow(int windowX, int windowY) {
+    // Window positions are in points; the renderer's output may have more pixels (high DPI).
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) return;
+    moveMouseFromTouch(static_cast<float>(windowX) / windowWidth, static_cast<float>(windowY) / windowHeight);
+}
+
+void SdlMachine::moveMouseFromTouch(float x, float y) {
+    // x and y run 0..1 across the window; the driver counts 640 across and 200 down the picture.
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    SDL_Rect picture = pictureRect();
+    if (picture.w <= 0 || picture.h <= 0) return;
+    double across = (x * outputWidth - picture.x) / picture.w;
+    double down = (y * outputHeight - picture.y) / picture.h;
+    moveMouseTo(std::clamp(static_cast<int>(across * 640), 0, 639),
+                std::clamp(static_cast<int>(down * ScreenHeight), 0, ScreenHeight - 1));
+}
+
+void SdlMachine::handleFinger(const SDL_TouchFingerEvent& finger) {
+    // One finger drives the pointer: it moves where the finger goes and the left button is down
+    // while the finger touches, so a tap is a click where the finger is.
+    if (fingerDown_ && finger.fingerId != finger_) return;
+    moveMouseFromTouch(finger.x, finger.y);
+    if (finger.type == SDL_FINGERMOTION) return;
+    fingerDown_ = finger.type == SDL_FINGERDOWN;
+    finger_ = finger.fingerId;
+    buttons_ = fingerDown_ ? (buttons_ | 1) : (buttons_ & ~1);
+    setMouseButtons(buttons_);
+}
+
+void SdlMachine::handleWindowEvent(const SDL_WindowEvent& window) {
+    switch (window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // A button held when the focus went would otherwise stay down for good.
+        buttons_ = 0;
+        fingerDown_ = false;
+        setMouseButtons(0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED: hidden_ = false; break;
+    default: break;
+    }
+    repaintWanted_ = true;
 }
 
 void SdlMachine::handleKey(const SDL_KeyboardEvent& key) {
@@ -132,15 +229,22 @@ void SdlMachine::handleText(const char* utf8) {
 }
 
 void SdlMachine::pumpEvents() {
+    audio_.keepTime();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT: throw ProgramExit{0};
+        case SDL_QUIT: throw WindowClosed{};
         case SDL_KEYDOWN: handleKey(event.key); break;
         case SDL_TEXTINPUT: handleText(event.text.text); break;
-        case SDL_MOUSEMOTION: moveMouseFromWindow(event.motion.x, event.motion.y); break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) moveMouseFromWindow(event.motion.x, event.motion.y);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: handleFinger(event.tfinger); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
             uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
                            : event.button.button == SDL_BUTTON_RIGHT ? 2
                            : event.button.button == SDL_BUTTON_MIDDLE ? 4
@@ -150,7 +254,11 @@ void SdlMachine::pumpEvents() {
             setMouseButtons(buttons_);
             break;
         }
-        case SDL_WINDOWEVENT: repaintWanted_ = true; break;
+        case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED: audio_.deviceEvent(event.adevice); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: repaintWanted_ = true; break;
         default: break;
         }
     }
@@ -165,7 +273,7 @@ void SdlMachine::presentIfDue() {
     const uint64_t msSinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now - started_).count();
     const bool cursorLit = displayMode() == DisplayMode::Text && cursorVisible() && textCursorLit(msSinceStart);
     if (cursorLit != cursorLitShown_) repaintWanted_ = true;
-    if (!takeDisplayChanged() && !repaintWanted_) return;
+    if (hidden_ || (!takeDisplayChanged() && !repaintWanted_)) return;
     repaintWanted_ = false;
     cursorLitShown_ = cursorLit;
     SDL_Texture* texture = graphicsTexture_;
@@ -180,9 +288,30 @@ void SdlMachine::presentIfDue() {
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_Rect picture{0, 0, LogicalWidth, LogicalHeight};
-    SDL_RenderCopy(renderer_, texture, nullptr, &picture);
+    bool graphics = displayMode() == DisplayMode::Graphics;
+    drawScaled(texture, graphics ? ScreenWidth : TextWidth, graphics ? ScreenHeight : TextHeight, pictureRect());
     SDL_RenderPresent(renderer_);
+}
+
+void SdlMachine::drawScaled(SDL_Texture* source, int sourceWidth, int sourceHeight, const SDL_Rect& picture) {
+    // Whole-number scaling alone leaves the 200 rows of a 4:3 picture 4 and 5 pixels high in turn; the
+    // whole-number upscale filtered down to the rectangle keeps the pixels sharp and every row alike.
+    int factor = std::max(1, (std::max(picture.h, picture.w * sourceHeight / sourceWidth) + sourceHeight - 1) / sourceHeight);
+    int width = sourceWidth * factor, height = sourceHeight * factor;
+    if (!scaledTexture_ || width != scaledWidth_ || height != scaledHeight_) {
+        if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+        scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
+        scaledWidth_ = width;
+        scaledHeight_ = height;
+        if (scaledTexture_) SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
+    }
+    if (!scaledTexture_ || SDL_SetRenderTarget(renderer_, scaledTexture_) != 0) {
+        SDL_RenderCopy(renderer_, source, nullptr, &picture);  // a renderer without target textures
+        return;
+    }
+    SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &picture);
 }
 
 void SdlMachine::idlePoll() {

@@ -1,7 +1,7 @@
 #pragma once
-// The real machine: an SDL2 window showing the 320x200 picture with 4:3 aspect correction and
-// integer scaling (text mode drawn with the 8x16 console font), keyboard and mouse from the window,
-// the wall clock, and sound through the audio device.
+// The real machine: an SDL2 window showing the 320x200 picture with 4:3 aspect correction (text mode
+// drawn with the 8x16 console font), keyboard, mouse and touch from the window, the wall clock, and
+// sound through the audio device.
 
 #include <SDL.h>
 
@@ -13,16 +13,29 @@
 
 namespace numora {
 
+// A fatal message on standard error and, when no terminal would show it, in a message box.
+void showFatalMessage(const std::string& message, SDL_Window* window = nullptr);
+
+struct WindowOptions {
+    bool squarePixels = false;  // 320x200 as it is, instead of the 4:3 shape of the monitors of the time
+    bool fullscreen = false;
+};
+
 class SdlMachine : public CommonMachine {
 public:
     // Opens the window and, when it can, the audio device; throws std::runtime_error when there is
-    // no display to open a window on.
-    explicit SdlMachine(std::filesystem::path directory);
+    // no display to open a window on. The files are those of CommonMachine.
+    SdlMachine(std::filesystem::path directory, std::optional<std::filesystem::path> dataDirectory = std::nullopt,
+               WindowOptions options = {});
     ~SdlMachine() override;
 
     void delayMilliseconds(unsigned ms) override;
     SoundKit& soundKit() override { return audio_.soundKit(); }
     void sceneEntered(std::string_view, int) override {}
+
+    // The program stopped on an error: its last console line goes to standard error and, when no
+    // terminal is attached to show it, into a message box over the window.
+    void reportStop();
 
 protected:
     uint64_t clockMilliseconds() override;
@@ -36,6 +49,14 @@ private:
     void presentIfDue();
     void toggleFullscreen();
     void moveMouseFromWindow(int windowX, int windowY);
+    void moveMouseFromTouch(float x, float y);
+    void handleFinger(const SDL_TouchFingerEvent& finger);
+    void handleWindowEvent(const SDL_WindowEvent& window);
+    void setWindowIcon();
+    // Where the picture goes in the renderer's output: the largest rectangle of its shape.
+    SDL_Rect pictureRect() const;
+    // The picture scaled up by whole numbers, then by the graphics card to the picture's rectangle.
+    void drawScaled(SDL_Texture* source, int sourceWidth, int sourceHeight, const SDL_Rect& picture);
 
     struct SdlSubsystems {
         SdlSubsystems();
@@ -45,6 +66,10 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* graphicsTexture_ = nullptr;
     SDL_Texture* textTexture_ = nullptr;
+    SDL_Texture* scaledTexture_ = nullptr;  // the whole-number upscale, filtered on its way to the window
+    int scaledWidth_ = 0, scaledHeight_ = 0;
+    int pictureHeight_;  // in the picture's own shape: 240 rows for 4:3, 200 for square pixels
+    bool hidden_ = false;  // minimised: nothing is drawn until the window comes back
     SdlAudio audio_;
 
     std::chrono::steady_clock::time_point started_;
@@ -57,6 +82,8 @@ private:
     int pollsSinceRest_ = 0;
     bool echoToTerminal_ = false;
     uint16_t buttons_ = 0;
+    SDL_FingerID finger_ = 0;  // the finger that drives the pointer, while one is down
+    bool fingerDown_ = false;
 };
 
 }  // namespace numora

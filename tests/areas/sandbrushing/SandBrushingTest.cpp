@@ -253,18 +253,7 @@ TEST(SandBrushingVisit, TheUnfinishedMessageStandsInTheOtherHalfWithItsArrowForA
 SimulationRun playVisit(AutoplayMode mode) {
     TempDirectory dir;
     copyCompiledData(dir);
-    SimulationOptions options;
-    options.directory = dir.path();
-    options.script = parseScript("wait title\n+100 key a\nwait menu\n+100 click 260 110\nwait name\n+100 text Lu\n"
-                                 "+50 key enter\nwait menu\n+500 key esc\n");
-    options.untilMs = 900000;
-    options.echoConsole = false;
-    options.autoplay = mode;
-    HeadlessMachine machine(options);
-    SimulationRun run;
-    run.result = runSimulation(machine, {"X"});
-    run.events = machine.events();
-    return run;
+    return playAreaVisit(dir, AreaSandBrushing, {.autoplay = mode, .untilMs = 900000});
 }
 
 // Nothing costs a coin here: wrong pictures first or not, every uncovered picture pays one.

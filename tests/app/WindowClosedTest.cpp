@@ -1,0 +1,47 @@
+// Closing the window ends the program as Alt-X does: the volumes of this run are kept in QIL.CFG,
+// the status is 0, and nothing that needs the window (the closing screen) is shown.
+#include <gtest/gtest.h>
+
+#include "SimulatorFixture.h"
+
+namespace numora::testing {
+namespace {
+
+TEST(WindowClosed, KeepsTheVolumesChangedDuringTheRun) {
+    TempDirectory dir;
+    writeBlankDataFiles(dir);
+    writeSettings(dir, {0, 8, 8});
+    // A parent sets the volumes on the Sound & Music page, then closes the window there.
+    SimulationRun run = simulate(dir, "wait title\n+100 key a\nwait menu\n+100 click 50 40\nwait seemefirst\n"
+                                      "+100 click 250 30\nwait sound\n+200 click 200 85\n+200 click 100 125\n"
+                                      "+200 close\n");
+    EXPECT_EQ(run.result.exitStatus, 0);
+    EXPECT_FALSE(hasEvent(run, "scene closing-text"));
+    std::vector<uint8_t> settings = dir.readFile("QIL.CFG");
+    ASSERT_EQ(settings.size(), 16u);
+    EXPECT_EQ(settings[1], 10);
+    EXPECT_EQ(settings[2], 4);
+}
+
+TEST(WindowClosed, DuringTheFirstRunQuestionsWritesNoSettings) {
+    TempDirectory dir;
+    writeBlankDataFiles(dir);
+    SimulationRun run = simulate(dir, "wait dialog\n+200 close\n");
+    EXPECT_EQ(run.result.exitStatus, 0);
+    EXPECT_FALSE(dir.has("QIL.CFG"));
+}
+
+TEST(WindowClosed, BeforeTheSettingsAreReadLeavesThemAsTheyWere) {
+    TempDirectory dir;
+    writeBlankDataFiles(dir);
+    writeSettings(dir, {0, 3, 5});
+    SimulationRun run = simulate(dir, "wait title-text\n+10 close\n", {});
+    EXPECT_EQ(run.result.exitStatus, 0);
+    std::vector<uint8_t> settings = dir.readFile("QIL.CFG");
+    ASSERT_EQ(settings.size(), 16u);
+    EXPECT_EQ(settings[1], 3);
+    EXPECT_EQ(settings[2], 5);
+}
+
+}  // namespace
+}  // namespace numora::testing
