@@ -42,6 +42,7 @@ std::string readWholeFile(const std::string& path) {
 SimulatorCommandLine parseSimulatorCommandLine(const std::vector<std::string>& arguments) {
     SimulatorCommandLine result;
     SimulationOptions& options = result.options;
+    options.keepRecord = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         auto value = [&]() -> const std::string& {

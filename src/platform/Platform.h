@@ -108,12 +108,15 @@ public:
     virtual TimeOfDay timeOfDay() = 0;
     virtual void delayMilliseconds(unsigned ms) = 0;
 
-    // Files in the current directory. Names are plain file names; anything else is refused.
+    // Files in the current directory. Names are plain file names; anything else is refused. Only
+    // regular files are read: a named pipe, socket or device of that name counts as no file.
     virtual bool fileOpenable(std::string_view name) = 0;
-    // True when the directory holds an entry of that name, whatever it is.
+    // True when the directory holds an entry of that name other than a named pipe, socket or device.
     virtual bool nameTaken(std::string_view name) = 0;
-    virtual std::unique_ptr<PlatformFile> openFile(std::string_view name) = 0;    // for reading
-    virtual std::unique_ptr<PlatformFile> createFile(std::string_view name) = 0;  // replaces on close
+    virtual std::unique_ptr<PlatformFile> openFile(std::string_view name) = 0;  // for reading
+    // Replaces the file on close, through a symbolic link to where it leads, keeping its mode; null for
+    // a write-protected file. Where the folder takes no new file, the file is rewritten in place.
+    virtual std::unique_ptr<PlatformFile> createFile(std::string_view name) = 0;
 
     virtual SoundKit& soundKit() = 0;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace numora {
 
@@ -25,6 +26,37 @@ RgbPalette defaultDac() {
     for (int i = 0; i < 16; ++i)
         for (int k = 0; k < 3; ++k) dac[(16 + i) * 3 + k] = static_cast<uint8_t>(i * 63 / 15);
     return dac;
+}
+
+bool isPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of("/\\") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+// A regular file opened for reading, or -1. The open does not wait: on a named pipe it would block
+// until some writer came, and such an entry counts as no file at all.
+int openRegularFile(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Where a path really leads, its symbolic links followed, so that a file is replaced where it lies.
+std::filesystem::path followLinks(std::filesystem::path path) {
+    constexpr int MostLinks = 40;  // as many as the system itself follows
+    std::error_code error;
+    for (int links = 0; links < MostLinks && std::filesystem::is_symlink(path, error); ++links) {
+        std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
 }
 
 class PosixFile final : public PlatformFile {
@@ -91,10 +123,39 @@ private:
     std::function<void()> onReplaced_;
 };
 
-bool isPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find_first_of("/\\") == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
+// A file rewritten where it stands, for a folder that takes no new file: the new contents are
+// written at close in one write from the start, which a kill cannot split, then the old tail is cut.
+class RewrittenFile final : public PlatformFile {
+public:
+    RewrittenFile(int fd, std::function<void()> onReplaced) : fd_(fd), onReplaced_(std::move(onReplaced)) {}
+    ~RewrittenFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool seek(uint32_t) override { return false; }
+    std::size_t read(std::span<uint8_t>) override { return 0; }
+    bool write(std::span<const uint8_t> bytes) override {
+        contents_.insert(contents_.end(), bytes.begin(), bytes.end());
+        return fd_ >= 0;
+    }
+    bool size(uint32_t& bytes) override {
+        bytes = static_cast<uint32_t>(contents_.size());
+        return fd_ >= 0;
+    }
+    bool close() override {
+        if (fd_ < 0) return false;
+        bool ok = ::pwrite(fd_, contents_.data(), contents_.size(), 0) == static_cast<ssize_t>(contents_.size()) &&
+                  ::ftruncate(fd_, static_cast<off_t>(contents_.size())) == 0 && ::fsync(fd_) == 0;
+        ok = (::close(fd_) == 0) && ok;
+        fd_ = -1;
+        if (ok) onReplaced_();
+        return ok;
+    }
+
+private:
+    int fd_;
+    std::vector<uint8_t> contents_;
+    std::function<void()> onReplaced_;
+};
 
 }  // namespace
 
@@ -320,44 +381,52 @@ std::filesystem::path CommonMachine::readPathOf(std::string_view name) const {
 
 bool CommonMachine::fileOpenable(std::string_view name) {
     if (!isPlainFileName(name)) return false;
-    int fd = ::open(readPathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openRegularFile(readPathOf(name));
     if (fd < 0) return false;
-    struct stat info {};
-    bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ::close(fd);
-    return regular;
+    return true;
 }
 
 bool CommonMachine::nameTaken(std::string_view name) {
     if (!isPlainFileName(name)) return false;
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(readPathOf(name), error));
+    std::filesystem::path path = readPathOf(name);
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error)) &&
+           !std::filesystem::is_other(std::filesystem::status(path, error));
 }
 
 std::unique_ptr<PlatformFile> CommonMachine::openFile(std::string_view name) {
     if (!isPlainFileName(name)) return nullptr;
-    int fd = ::open(readPathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openRegularFile(readPathOf(name));
     if (fd < 0) return nullptr;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
     return std::make_unique<PosixFile>(fd, std::filesystem::path{}, std::filesystem::path{}, [] {});
 }
 
 std::unique_ptr<PlatformFile> CommonMachine::createFile(std::string_view name) {
     if (!isPlainFileName(name)) return nullptr;
-    std::filesystem::path finalPath = pathOf(name);
-    std::error_code error;
-    if (std::filesystem::is_directory(finalPath, error)) return nullptr;
-    std::string pattern = (directory_ / ("." + std::string(name) + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return nullptr;
-    ::fchmod(fd, 0644);
+    const std::filesystem::path target = followLinks(pathOf(name));
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) return nullptr;
+    // A write-protected file is the user's choice to keep it as it is.
+    if (replacing && S_ISREG(old.st_mode) && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        return nullptr;
     std::string fileName(name);
-    return std::make_unique<PosixFile>(fd, std::filesystem::path(pattern), finalPath,
-                                       [this, fileName] { fileWritten(fileName); });
+    auto onReplaced = [this, fileName] { fileWritten(fileName); };
+
+    // One temporary name per file, so a write cut short by a kill leaves one file that the next
+    // write of the same file takes over.
+    const std::filesystem::path temporary = target.parent_path() / ("." + target.filename().string() + ".new");
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+        if (replacing) ::fchmod(fd, old.st_mode & 07777);
+        return std::make_unique<PosixFile>(fd, temporary, target, onReplaced);
+    }
+    if (!replacing || !S_ISREG(old.st_mode)) return nullptr;
+    fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    return std::make_unique<RewrittenFile>(fd, onReplaced);
 }
 
 }  // namespace numora

@@ -63,8 +63,8 @@ HeadlessMachine::~HeadlessMachine() = default;
 
 void HeadlessMachine::log(const std::string& line) {
     std::string entry = std::to_string(now_) + " " + line;
-    events_.push_back(entry);
     if (logStream_.is_open()) logStream_ << entry << '\n';
+    if (options_.keepRecord) events_.push_back(std::move(entry));
 }
 
 void HeadlessMachine::traceEvent(std::string_view event) { log(std::string(event)); }
@@ -88,7 +88,7 @@ void HeadlessMachine::sceneEntered(std::string_view name, int number) {
 void HeadlessMachine::fileWritten(std::string_view name) { log("file-write " + std::string(name)); }
 
 void HeadlessMachine::echoConsoleText(std::string_view utf8) {
-    console_ += utf8;
+    if (options_.keepRecord) console_ += utf8;
     if (options_.echoConsole) std::cout << utf8 << std::flush;
 }
 

@@ -35,6 +35,9 @@ struct SimulationOptions {
     bool mouse = true;
     std::optional<std::filesystem::path> wavFile;
     bool echoConsole = true;  // the console's text on standard output
+    // The event log and the console's text also kept in memory, for tests to read after the run; a
+    // long run from the command line only streams them, so that its memory stays flat.
+    bool keepRecord = true;
 };
 
 // The virtual clock reached the end of the run that --until allows.
@@ -64,6 +67,7 @@ public:
     // The end of the run: the snaps not yet taken, the exit line of the log when the program ended
     // by itself, the WAV file.
     void finish(std::optional<int> exitCode);
+    // Empty unless the options keep the record.
     const std::vector<std::string>& events() const { return events_; }
     const std::string& consoleOutput() const { return console_; }
     void writeSnap(const std::filesystem::path& file);

@@ -6,6 +6,7 @@
 #include <binstr.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstring>
 
@@ -32,52 +33,88 @@ private:
     std::vector<uint8_t> block_;
 };
 
-// Ticks from the music's first event to its end, or 0 when an event runs past the block. The player
-// reads events until a delay comes, round and round the song, so a song without time would hold it
-// for ever.
-uint64_t musicTicks(std::span<const uint8_t> music) {
-    std::size_t at = 0;
-    bool overrun = false;
-    auto take = [&]() -> uint8_t {
-        if (at < music.size()) return music[at++];
-        overrun = true;
-        return 0;
-    };
-    auto number = [&] {
+// Walks the music as AdPlug's CMF player reads it, which checks nothing itself: a delay, then events
+// each followed by a delay, until an end mark or an event that ends exactly at the block's end (the
+// player then starts again at the first delay). The music is safe when every byte the player takes
+// lies inside the block, every data byte is below 0x80, every instrument is in the song's table and
+// every channel has one before its first note; and some time passes in a round, or the player would
+// read events for ever. Note-offs and the system messages other than meta events are refused: the
+// player reads them in ways of its own (a note-off's data bytes become a delay and an event, a song
+// select at the block's end hangs it).
+class MusicCheck {
+public:
+    MusicCheck(std::span<const uint8_t> music, std::size_t instruments)
+        : music_(music), instruments_(instruments) {}
+
+    bool safe() {
+        if (!delay()) return false;
+        uint8_t status = 0;
+        std::bitset<16> channelsWithInstrument;
+        for (;;) {
+            if (at_ >= music_.size()) return false;  // an event after the last delay
+            if (music_[at_] & 0x80) status = music_[at_++];
+            else if (status == 0) return false;  // running status before any status
+            const unsigned channel = status & 0x0F;
+            switch (status >> 4) {
+            case 0x8: return false;
+            case 0xA: case 0xB: case 0xE:
+                if (!data(2)) return false;
+                break;
+            case 0x9:
+                if (!channelsWithInstrument[channel] || !data(2)) return false;
+                break;
+            case 0xC: {
+                const uint8_t* instrument = data(1);
+                if (!instrument || *instrument >= instruments_) return false;
+                channelsWithInstrument.set(channel);
+                break;
+            }
+            case 0xD:
+                if (!data(1)) return false;
+                break;
+            default: {
+                if (status != MetaEvent) return false;
+                const uint8_t* type = data(1);
+                if (!type) return false;
+                if (*type == EndOfTrack) return ticks_ > 0;
+            }
+            }
+            if (at_ == music_.size()) return ticks_ > 0;
+            if (!delay()) return false;
+        }
+    }
+
+private:
+    static constexpr uint8_t MetaEvent = 0xFF;
+    static constexpr uint8_t EndOfTrack = 0x2F;
+
+    // A variable-length number of at most four bytes.
+    bool delay() {
         uint64_t value = 0;
         for (int bytes = 0; bytes < 4; ++bytes) {
-            uint8_t byte = take();
+            if (at_ >= music_.size()) return false;
+            const uint8_t byte = music_[at_++];
             value = value << 7 | (byte & 0x7F);
             if (!(byte & 0x80)) break;
         }
-        return value;
-    };
-    auto skip = [&](uint64_t count) {
-        if (count > music.size() - at) overrun = true;
-        at += std::min<uint64_t>(count, music.size() - at);
-    };
-    uint64_t ticks = 0;
-    uint8_t status = 0;
-    while (at < music.size() && !overrun) {
-        ticks += number();
-        if (at < music.size() && (music[at] & 0x80)) status = take();
-        switch (status >> 4) {
-        case 0x8: case 0x9: case 0xA: case 0xB: case 0xE: skip(2); break;
-        case 0xC: case 0xD: skip(1); break;
-        case 0xF:
-            if (status == 0xFF) {
-                uint8_t type = take();
-                skip(number());
-                if (type == 0x2F) return overrun ? 0 : ticks;
-            } else {
-                skip(number());
-            }
-            break;
-        default: return 0;  // data before any status
-        }
+        ticks_ += value;
+        return true;
     }
-    return overrun ? 0 : ticks;
-}
+    // The next count bytes, or null when the block ends sooner or one of them is no data byte.
+    const uint8_t* data(std::size_t count) {
+        if (music_.size() - at_ < count) return nullptr;
+        const uint8_t* first = &music_[at_];
+        for (std::size_t i = 0; i < count; ++i)
+            if (first[i] & 0x80) return nullptr;
+        at_ += count;
+        return first;
+    }
+
+    std::span<const uint8_t> music_;
+    std::size_t instruments_;
+    std::size_t at_ = 0;
+    uint64_t ticks_ = 0;
+};
 
 }  // namespace
 
@@ -90,7 +127,7 @@ bool isPlayableCmf(std::span<const uint8_t> cmf) {
     unsigned ticksPerSecond = word(cmf, 12);
     std::size_t music = word(cmf, 8);
     return ticksPerSecond > 0 && word(cmf, 6) + instruments * InstrumentBytes <= cmf.size() &&
-           music < cmf.size() && musicTicks(cmf.subspan(music)) > 0;
+           music < cmf.size() && MusicCheck(cmf.subspan(music), instruments).safe();
 }
 
 CmfSong::CmfSong(unsigned sampleRate)

@@ -37,8 +37,11 @@ private:
     bool ended_ = false;
 };
 
-// True when the block is a CMF file whose header points inside the block and whose music has time in
-// it and no event cut off by the block's end.
+// True when the block is a CMF file that AdPlug's CMF player reads without leaving the block or its
+// instrument table: the header's offsets and counts inside the block, every event complete with data
+// bytes below 0x80, no note-off and no system message but meta events (the player reads those in
+// ways of its own), every instrument number within the song's table and set before the channel's
+// first note, and time in the music.
 bool isPlayableCmf(std::span<const uint8_t> cmf);
 
 }  // namespace numora

@@ -1,0 +1,231 @@
+// The files of the current directory: an odd entry in place of a file never holds the program up, a
+// file is replaced so that a kill leaves the old or the new one and one temporary file at most, and
+// the user's own arrangement of the file (write protection, a link, a read-only folder) is kept.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+
+#include "SimulatorFixture.h"
+#include "platform/ProgramExit.h"
+#include "shell/SettingsFile.h"
+
+namespace numora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+SimulationOptions inDirectory(const TempDirectory& directory) {
+    SimulationOptions options;
+    options.directory = directory.path();
+    options.echoConsole = false;
+    return options;
+}
+
+void makePipe(const TempDirectory& directory, const std::string& name) {
+    fs::remove(directory.path() / name);
+    ASSERT_EQ(::mkfifo((directory.path() / name).c_str(), 0644), 0);
+}
+
+// Runs work and tells whether it got through without waiting on the named pipes of the directory. A
+// work that still waits after a minute is let go by opening the pipes for writing, so that a fault
+// fails the test instead of hanging it.
+bool runsWithoutWaitingOnPipes(const TempDirectory& directory, const std::function<void()>& work) {
+    std::future<void> done = std::async(std::launch::async, work);
+    bool waited = done.wait_for(std::chrono::minutes(1)) != std::future_status::ready;
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory.path())) {
+            if (!entry.is_fifo()) continue;
+            int writer = ::open(entry.path().c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+    }
+    done.get();
+    return !waited;
+}
+
+TEST(OddEntries, ANamedPipeOrADeviceIsNoFileToTheMachine) {
+    TempDirectory directory;
+    makePipe(directory, "PIPE.DAT");
+    fs::create_symlink("/dev/zero", directory.path() / "DEVICE.DAT");
+    directory.writeFile("PLAIN.DAT", std::string("x"));
+    Bench bench(inDirectory(directory));
+    ASSERT_TRUE(runsWithoutWaitingOnPipes(directory, [&] {
+        for (const char* name : {"PIPE.DAT", "DEVICE.DAT"}) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(bench.machine.fileOpenable(name));
+            EXPECT_FALSE(bench.machine.nameTaken(name));
+            EXPECT_EQ(bench.machine.openFile(name), nullptr);
+        }
+        EXPECT_TRUE(bench.machine.fileOpenable("PLAIN.DAT"));
+        EXPECT_TRUE(bench.machine.nameTaken("PLAIN.DAT"));
+    }));
+}
+
+TEST(OddEntries, ANamedPipeInPlaceOfADataFileIsReportedAsNotFound) {
+    TempDirectory directory;
+    writeBlankDataFiles(directory);
+    writeSettings(directory);
+    makePipe(directory, "QIL11.DAT");
+    SimulationRun run;
+    ASSERT_TRUE(runsWithoutWaitingOnPipes(directory, [&] { run = simulate(directory, ""); }));
+    EXPECT_EQ(run.result.exitStatus, ErrorExitCode);
+    EXPECT_EQ(run.console, "Error - File not found (QIL11.DAT)\n");
+}
+
+TEST(OddEntries, ANamedPipeInPlaceOfQilCfgBringsTheFirstRunDialogue) {
+    TempDirectory directory;
+    writeBlankDataFiles(directory);
+    makePipe(directory, "QIL.CFG");
+    SimulationRun run;
+    ASSERT_TRUE(runsWithoutWaitingOnPipes(directory, [&] {
+        run = simulate(directory, "wait dialog\n+100 key n\n+100 key enter\n" + LeaveThroughTheMenu);
+    }));
+    EXPECT_EQ(run.result.exitStatus, 0) << run.console;
+    EXPECT_TRUE(hasEvent(run, "scene dialog"));
+    EXPECT_TRUE(fs::is_regular_file(directory.path() / "QIL.CFG"));
+}
+
+TEST(OddEntries, ANamedPipeInPlaceOfQilNamLeavesTheMascotsName) {
+    TempDirectory directory;
+    writeSettings(directory);
+    makePipe(directory, "QIL.NAM");
+    Bench bench(inDirectory(directory));
+    ASSERT_TRUE(runsWithoutWaitingOnPipes(directory, [&] { loadSettings(bench.program); }));
+    EXPECT_EQ(bench.program.playerName, "Pemby");
+}
+
+const std::vector<uint8_t> OldBytes{1, 2, 3};
+const std::vector<uint8_t> NewBytes{7, 7, 7, 7};
+
+bool replaceFile(HeadlessMachine& machine, const std::string& name) {
+    std::unique_ptr<PlatformFile> file = machine.createFile(name);
+    return file && file->write(NewBytes) && file->close();
+}
+
+// Everything in the directory but the file itself.
+std::vector<std::string> othersThan(const TempDirectory& directory, const std::string& name) {
+    std::vector<std::string> others;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory.path()))
+        if (entry.path().filename() != name) others.push_back(entry.path().filename().string());
+    return others;
+}
+
+TEST(ReplacingFiles, KillsDuringWritesLeaveTheOldFileAndNoPileOfTemporaries) {
+    TempDirectory directory;
+    directory.writeFile("QIL.CFG", OldBytes);
+    for (int kill = 0; kill < 5; ++kill) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            HeadlessMachine machine(inDirectory(directory));
+            std::unique_ptr<PlatformFile> file = machine.createFile("QIL.CFG");
+            if (file) file->write(NewBytes);
+            ::_exit(0);  // gone before the close and without any clean-up, as a kill leaves it
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+    EXPECT_EQ(directory.readFile("QIL.CFG"), OldBytes);
+    EXPECT_LE(othersThan(directory, "QIL.CFG").size(), 1u);
+
+    HeadlessMachine machine(inDirectory(directory));
+    ASSERT_TRUE(replaceFile(machine, "QIL.CFG"));
+    EXPECT_EQ(directory.readFile("QIL.CFG"), NewBytes);
+    EXPECT_EQ(othersThan(directory, "QIL.CFG"), std::vector<std::string>{}) << "the next write took it over";
+}
+
+TEST(ReplacingFiles, AWriteProtectedFileIsNeitherReplacedNorChanged) {
+    TempDirectory directory;
+    directory.writeFile("QIL.CFG", OldBytes);
+    fs::permissions(directory.path() / "QIL.CFG", fs::perms::owner_read | fs::perms::group_read);
+    HeadlessMachine machine(inDirectory(directory));
+    EXPECT_FALSE(replaceFile(machine, "QIL.CFG"));
+    EXPECT_EQ(directory.readFile("QIL.CFG"), OldBytes);
+    EXPECT_EQ(fs::status(directory.path() / "QIL.CFG").permissions(), fs::perms::owner_read | fs::perms::group_read);
+}
+
+TEST(ReplacingFiles, AProtectedQilCfgEndsTheRunWithTheInputOutputStopAndKeepsItsBytes) {
+    TempDirectory directory;
+    writeBlankDataFiles(directory);
+    writeSettings(directory, {0, 3, 3});
+    const std::vector<uint8_t> before = directory.readFile("QIL.CFG");
+    fs::permissions(directory.path() / "QIL.CFG", fs::perms::owner_read);
+    SimulationRun run = simulate(directory, LeaveThroughTheMenu);
+    EXPECT_EQ(run.result.exitStatus, ErrorExitCode);
+    EXPECT_NE(run.console.find("Input/output error: cannot create QIL.CFG\n"), std::string::npos) << run.console;
+    EXPECT_EQ(directory.readFile("QIL.CFG"), before);
+}
+
+TEST(ReplacingFiles, ALinkIsWrittenThroughToItsTargetWhichKeepsItsMode) {
+    TempDirectory directory;
+    fs::create_directory(directory.path() / "kept");
+    directory.writeFile("kept/settings", OldBytes);
+    fs::permissions(directory.path() / "kept/settings", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("kept/settings", directory.path() / "QIL.CFG");
+    HeadlessMachine machine(inDirectory(directory));
+    ASSERT_TRUE(replaceFile(machine, "QIL.CFG"));
+    EXPECT_TRUE(fs::is_symlink(directory.path() / "QIL.CFG"));
+    EXPECT_EQ(directory.readFile("kept/settings"), NewBytes);
+    EXPECT_EQ(fs::status(directory.path() / "kept/settings").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(othersThan(directory, "QIL.CFG"), std::vector<std::string>{"kept"});
+}
+
+// A folder in which no file can be made, even by the superuser: read-only, and immutable when the
+// file system lets us. Undone when it goes.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& path) : path_(path) {
+        fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec);
+        if (takesNewFiles()) setImmutable(true);
+    }
+    ~ReadOnlyFolder() {
+        setImmutable(false);
+        fs::permissions(path_, fs::perms::owner_all);
+    }
+    bool takesNewFiles() const {
+        fs::path probe = path_ / "probe";
+        int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) return false;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return true;
+    }
+
+private:
+    void setImmutable(bool on) {
+        int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+    fs::path path_;
+};
+
+TEST(ReplacingFiles, AReadOnlyFolderWithAWritableFileStillTakesTheNewContents) {
+    TempDirectory directory;
+    directory.writeFile("QIL.CFG", std::vector<uint8_t>{1, 2, 3, 4, 5, 6});
+    ReadOnlyFolder folder(directory.path());
+    if (folder.takesNewFiles()) GTEST_SKIP() << "this file system lets us make files in any folder";
+    HeadlessMachine machine(inDirectory(directory));
+    ASSERT_TRUE(replaceFile(machine, "QIL.CFG"));
+    EXPECT_EQ(directory.readFile("QIL.CFG"), NewBytes) << "the old tail is cut";
+    EXPECT_EQ(othersThan(directory, "QIL.CFG"), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace numora::testing
