@@ -77,7 +77,9 @@ TEST_F(SparkleBench, SparkleAtPulsesSlowerEachRepetitionAndKeepsOrRestoresTheFac
         if (keep) EXPECT_EQ(viewOf(display[320 * 60 + 200]), 0);
         else EXPECT_EQ(display[320 * 60 + 200], before[320 * 60 + 200]);
         for (std::size_t i = 0; i < ScreenBytes; ++i)
-            if (i != 320 * 60 + 200) ASSERT_EQ(display[i], before[i]) << "pixel " << i;
+            if (i != 320 * 60 + 200) {
+                ASSERT_EQ(display[i], before[i]) << "pixel " << i;
+            }
         EXPECT_EQ(bench.program.memory.freeBytes(), freeBefore) << "the saved rectangle is freed";
     }
 }

@@ -73,7 +73,9 @@ TEST(DrawSpriteClipped, RunsAreCutAtTheLeftAndRightEdges) {
         drawSpriteClipped(c.x, 3, makeSprite(7, 0, {{0, 0, pixels}}), canvas.surface());
         SCOPED_TRACE("x = " + std::to_string(c.x));
         EXPECT_EQ(canvas.changedColumns(3), c.columns);
-        if (!c.columns.empty()) EXPECT_EQ(canvas.at(c.columns.front(), 3), c.firstPixel);
+        if (!c.columns.empty()) {
+            EXPECT_EQ(canvas.at(c.columns.front(), 3), c.firstPixel);
+        }
         EXPECT_EQ(canvas.changedPixels(), c.columns.size()) << "nothing spills onto the rows beside";
     }
 }

@@ -74,7 +74,9 @@ TEST(CheckDataFiles, TheFirstFailingFileInTableOrderIsReportedAndEndsTheRun) {
         CheckOutcome outcome = runCheck(directory);
         EXPECT_EQ(outcome.console, c.message);
         EXPECT_EQ(outcome.stopped, !c.message.empty());
-        if (outcome.stopped) EXPECT_EQ(outcome.exitCode, ErrorExitCode);
+        if (outcome.stopped) {
+            EXPECT_EQ(outcome.exitCode, ErrorExitCode);
+        }
     }
 }
 
