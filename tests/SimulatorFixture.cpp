@@ -1,5 +1,6 @@
 #include "SimulatorFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -89,6 +90,17 @@ SimulationOptions startingAt(int hour, int minute, int second, int hundredths) {
     SimulationOptions options;
     options.startOfDayMs = ((hour * 60ull + minute) * 60 + second) * 1000 + hundredths * 10ull;
     return options;
+}
+
+std::vector<uint64_t> timesOf(const std::vector<std::string>& events, const std::string& event) {
+    std::vector<uint64_t> times;
+    for (const std::string& line : events)
+        if (line.substr(line.find(' ') + 1) == event) times.push_back(std::stoull(line));
+    return times;
+}
+
+std::size_t countBetween(const std::vector<uint64_t>& times, uint64_t from, uint64_t to) {
+    return std::count_if(times.begin(), times.end(), [&](uint64_t t) { return t >= from && t < to; });
 }
 
 bool hasEvent(const SimulationRun& run, const std::string& event) {

@@ -87,6 +87,11 @@ SimulationRun playAreaVisit(const TempDirectory& directory, uint8_t area, const 
 // Options for a simulated machine whose clock starts at the given time of day.
 SimulationOptions startingAt(int hour, int minute, int second, int hundredths);
 
+// The times of the event lines that read exactly event (without their time).
+std::vector<uint64_t> timesOf(const std::vector<std::string>& events, const std::string& event);
+// How many of times fall in [from, to).
+std::size_t countBetween(const std::vector<uint64_t>& times, uint64_t from, uint64_t to);
+
 // True when some event line (without its time) begins with the text.
 bool hasEvent(const SimulationRun& run, const std::string& event);
 

@@ -53,13 +53,6 @@ std::vector<std::pair<uint64_t, std::string>> timedEvents(const std::vector<std:
     return timed;
 }
 
-std::vector<uint64_t> timesOf(const std::vector<std::string>& events, const std::string& event) {
-    std::vector<uint64_t> times;
-    for (const auto& [at, text] : timedEvents(events))
-        if (text == event) times.push_back(at);
-    return times;
-}
-
 std::vector<uint64_t> timesStarting(const std::vector<std::string>& events, const std::string& prefix) {
     std::vector<uint64_t> times;
     for (const auto& [at, text] : timedEvents(events))
@@ -73,10 +66,6 @@ std::vector<int> wordsBetween(const std::vector<std::string>& events, uint64_t f
     for (const auto& [at, text] : timedEvents(events))
         if (at >= from && at < to && text.starts_with("word ")) words.push_back(std::stoi(text.substr(5)));
     return words;
-}
-
-std::size_t countBetween(const std::vector<uint64_t>& times, uint64_t from, uint64_t to) {
-    return std::count_if(times.begin(), times.end(), [&](uint64_t t) { return t >= from && t < to; });
 }
 
 TEST(IceFishingProblems, TenProblemsTakeEveryMinuendOnceWithFourDistinctHolesOfWhichOneIsRight) {

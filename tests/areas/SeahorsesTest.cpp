@@ -101,17 +101,6 @@ std::vector<SeahorseProblem> problemsOf(const std::vector<std::string>& events) 
     return problems;
 }
 
-std::vector<uint64_t> timesOf(const std::vector<std::string>& events, const std::string& event) {
-    std::vector<uint64_t> times;
-    for (const std::string& line : events)
-        if (line.substr(line.find(' ') + 1) == event) times.push_back(std::stoull(line));
-    return times;
-}
-
-std::size_t countBetween(const std::vector<uint64_t>& times, uint64_t from, uint64_t to) {
-    return std::count_if(times.begin(), times.end(), [&](uint64_t t) { return t >= from && t < to; });
-}
-
 using Display = std::vector<uint8_t>;
 Display displayOf(HeadlessMachine& machine) { return {machine.graphicsMemory().begin(), machine.graphicsMemory().end()}; }
 

@@ -67,13 +67,6 @@ std::optional<std::array<int, SlotCount>> tideNumbers(const std::string& event) 
     return numbers;
 }
 
-std::vector<uint64_t> timesOf(const std::vector<std::string>& events, const std::string& event) {
-    std::vector<uint64_t> times;
-    for (const std::string& line : events)
-        if (line.substr(line.find(' ') + 1) == event) times.push_back(std::stoull(line));
-    return times;
-}
-
 // One step of a planned hand, at a time after the first tide stands: the pointer to (x, y) with
 // these buttons down, or a key.
 struct Gesture {
