@@ -130,15 +130,19 @@ bool isPlayableCmf(std::span<const uint8_t> cmf) {
            music < cmf.size() && MusicCheck(cmf.subspan(music), instruments).safe();
 }
 
-CmfSong::CmfSong(unsigned sampleRate)
-    : sampleRate_(sampleRate), opl_(std::make_unique<CNemuopl>(static_cast<int>(sampleRate))),
-      player_(std::make_unique<CcmfPlayer>(opl_.get())) {}
+CmfSong::CmfSong(unsigned sampleRate, std::unique_ptr<Copl> chip)
+    : sampleRate_(sampleRate), opl_(std::move(chip)), player_(std::make_unique<CcmfPlayer>(opl_.get())) {}
 
 CmfSong::~CmfSong() = default;
 
 std::unique_ptr<CmfSong> CmfSong::load(std::span<const uint8_t> cmf, unsigned sampleRate) {
+    return load(cmf, sampleRate, std::make_unique<CNemuopl>(static_cast<int>(sampleRate)));
+}
+
+std::unique_ptr<CmfSong> CmfSong::load(std::span<const uint8_t> cmf, unsigned sampleRate,
+                                       std::unique_ptr<Copl> chip) {
     if (!isPlayableCmf(cmf)) return nullptr;
-    std::unique_ptr<CmfSong> song(new CmfSong(sampleRate));
+    std::unique_ptr<CmfSong> song(new CmfSong(sampleRate, std::move(chip)));
     if (!song->player_->load("song.cmf", BlockProvider(cmf))) return nullptr;
     return song;
 }

@@ -17,6 +17,10 @@ class CmfSong {
 public:
     // The song in a copy of the block, or null when the block is no CMF file the player can read.
     static std::unique_ptr<CmfSong> load(std::span<const uint8_t> cmf, unsigned sampleRate);
+    // The same on a chip of the caller's: a silent one runs the player alone, far faster than the
+    // emulator, for checking what the player reads.
+    static std::unique_ptr<CmfSong> load(std::span<const uint8_t> cmf, unsigned sampleRate,
+                                         std::unique_ptr<Copl> chip);
     ~CmfSong();
     CmfSong(const CmfSong&) = delete;
     CmfSong& operator=(const CmfSong&) = delete;
@@ -27,7 +31,7 @@ public:
     bool ended() const { return ended_; }
 
 private:
-    CmfSong(unsigned sampleRate);
+    CmfSong(unsigned sampleRate, std::unique_ptr<Copl> chip);
     void tick(bool repeat);
 
     unsigned sampleRate_;
