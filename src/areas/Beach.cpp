@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "graphics/Display.h"
 #include "input/Clock.h"
 #include "program/Program.h"
 #include "resources/CheckedFile.h"
@@ -40,6 +41,28 @@ void drawWave(Program& program, ImageBytes waveSprites, int rows, bool withCrest
         if (withCrest) drawSprite(x, static_cast<int16_t>(184 - 20 * rows), crest, work, mirrored);
         for (int s = 1; s <= rows; ++s) drawSprite(x, static_cast<int16_t>(200 - 20 * s), body, work, mirrored);
     }
+}
+
+void rollWaveIn(Program& program, ImageBytes waveSprites, uint16_t stepMs) {
+    playEffect(program, EffectWave);
+    for (int q = 0; q < WaveRows; ++q) {
+        drawWave(program, waveSprites, q, true, q % 2 == 0);
+        presentFrame(program);
+        waitMilliseconds(program, stepMs);
+    }
+    drawWave(program, waveSprites, WaveRows, false, false);
+    presentFrame(program);
+}
+
+void drawWaveBack(Program& program, ImageBytes waveSprites, uint16_t stepMs) {
+    playEffect(program, EffectWave);
+    for (int q = WaveRows - 1; q >= 0; --q) {
+        restoreBackground(program);
+        drawWave(program, waveSprites, q, true, q % 2 == 0);
+        presentFrame(program);
+        waitMilliseconds(program, stepMs);
+    }
+    restoreBackground(program);
 }
 
 void cheerAnimation(Program& program, ImageBytes rewardCharacter, const std::function<void()>& afterRestore) {

@@ -26,6 +26,12 @@ void laySandTiles(ImageBytes sandTile, Surface surface);
 // Into the workSurface: the body of the wave in rows of 20 pixels from the bottom up, with the crest
 // above the top row, across the screen.
 void drawWave(Program& program, ImageBytes waveSprites, int rows, bool withCrest, bool mirrored);
+// With its sound, the wave rolls in from the bottom a row every stepMs, each step drawn over the last,
+// until its body covers the beach.
+void rollWaveIn(Program& program, ImageBytes waveSprites, uint16_t stepMs);
+// With its sound, the wave draws back a row every stepMs over the beach the background now holds; the
+// workSurface is left restored and not yet presented.
+void drawWaveBack(Program& program, ImageBytes waveSprites, uint16_t stepMs);
 
 // The cheering figure's corner of the screen, restored and presented on its own.
 inline constexpr int16_t CheerLeft = 232, CheerTop = 70, CheerRight = 319, CheerBottom = 189;

@@ -225,26 +225,12 @@ void SandBrushingVisit::poseBrushingTide() {
 
 // A wave rolls over the beach and, drawing back, leaves the buried pictures and the brushes' numbers.
 void SandBrushingVisit::washIn() {
-    playEffect(program, EffectWave);
-    for (int q = 0; q < WaveRows; ++q) {
-        drawWave(program, waveSprites_.bytes(), q, true, q % 2 == 0);
-        presentFrame(program);
-        waitMilliseconds(program, WaveStepMs);
-    }
-    drawWave(program, waveSprites_.bytes(), WaveRows, false, false);
-    presentFrame(program);
+    rollWaveIn(program, waveSprites_.bytes(), WaveStepMs);
     for (int s = 1; s <= SlotCount; ++s) fillSlot(s);
     for (int16_t n = 0; n <= HighestBrushNumber; ++n)
         drawText(program, static_cast<int16_t>(29 * n + 15), BrushNumbersY, integerToText(n),
                  backgroundPixels(program), true);
-    playEffect(program, EffectWave);
-    for (int q = WaveRows - 1; q >= 0; --q) {
-        restoreBackground(program);
-        drawWave(program, waveSprites_.bytes(), q, true, q % 2 == 0);
-        presentFrame(program);
-        waitMilliseconds(program, WaveStepMs);
-    }
-    restoreBackground(program);
+    drawWaveBack(program, waveSprites_.bytes(), WaveStepMs);
     // The words live in the workSurface only, over the silhouettes.
     for (const PictureSlot& buried : slots_)
         drawSmallText(program, buried.box.wordX, buried.box.wordY, buried.word, workSurface(program), true);

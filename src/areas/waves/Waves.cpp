@@ -251,15 +251,7 @@ void WavesVisit::poseCountingProblem() {
     }
     restoreBackground(program);
     presentFrame(program);
-    playEffect(program, EffectWave);
-    // The wave rolls in, each step drawn over the last.
-    for (int q = 0; q < WaveRows; ++q) {
-        drawWave(program, waveSprites_.bytes(), q, true, q % 2 == 0);
-        presentFrame(program);
-        waitMilliseconds(program, WaveStepMs);
-    }
-    drawWave(program, waveSprites_.bytes(), WaveRows, false, false);
-    presentFrame(program);
+    rollWaveIn(program, waveSprites_.bytes(), WaveStepMs);
 
     // Under the water the old problem goes and the new one is laid out.
     if (problemNumber_ > 0) buildBeach();
@@ -279,15 +271,7 @@ void WavesVisit::poseCountingProblem() {
     scatterDecorations();
     layOutItems();
 
-    playEffect(program, EffectWave);
-    // The wave draws back over the new beach.
-    for (int q = WaveRows - 1; q >= 0; --q) {
-        restoreBackground(program);
-        drawWave(program, waveSprites_.bytes(), q, true, q % 2 == 0);
-        presentFrame(program);
-        waitMilliseconds(program, WaveStepMs);
-    }
-    restoreBackground(program);
+    drawWaveBack(program, waveSprites_.bytes(), WaveStepMs);
     presentFrame(program);
 
     ++problemNumber_;
