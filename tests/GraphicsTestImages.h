@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "graphics/Display.h"
@@ -21,7 +22,7 @@ inline std::vector<uint8_t> makeSprite(uint8_t widthLess1, uint8_t heightLess1, 
     std::vector<uint8_t> bytes{widthLess1, heightLess1};
     for (const SpriteRun& run : runs) {
         bytes.insert(bytes.end(), {run.column, run.row, static_cast<uint8_t>(run.pixels.size())});
-        bytes.insert(bytes.end(), run.pixels.begin(), run.pixels.end());
+        std::copy(run.pixels.begin(), run.pixels.end(), std::back_inserter(bytes));
     }
     bytes.push_back(255);
     return bytes;

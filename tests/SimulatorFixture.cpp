@@ -86,6 +86,31 @@ SimulationRun playAreaVisit(const TempDirectory& directory, uint8_t area, const 
     return run;
 }
 
+std::function<void(HeadlessMachine&)> playFirstProblem(FirstProblemPlan plan, std::optional<uint64_t>& dismissed) {
+    const std::string instructions = " scene instructions " + std::to_string(plan.area);
+    return [plan = std::move(plan), instructions, &dismissed, feed = EventFeed()](HeadlessMachine& machine) mutable {
+        feed(machine, [&](const std::string& event) {
+            plan.onEvent(event);
+            if (!dismissed && event.ends_with(instructions)) {
+                dismissed = machine.now() + 100;
+                machine.holdButtons(1);
+            }
+        });
+        if (!dismissed || machine.now() < *dismissed) return;
+        const uint64_t since = machine.now() - *dismissed;
+        if (since == 0) machine.holdButtons(0);
+        for (const PlannedClick& click : plan.clicks) {
+            if (since == click.after) {
+                const auto [x, y] = click.aim();
+                machine.moveMouse(x, y);
+                machine.holdButtons(1);
+            }
+            if (since == click.after + 60) machine.holdButtons(0);
+        }
+        if (since == plan.escapeAfter) machine.typeKey(27);
+    };
+}
+
 SimulationOptions startingAt(int hour, int minute, int second, int hundredths) {
     SimulationOptions options;
     options.startOfDayMs = ((hour * 60ull + minute) * 60 + second) * 1000 + hundredths * 10ull;
@@ -103,8 +128,10 @@ std::size_t countBetween(const std::vector<uint64_t>& times, uint64_t from, uint
     return std::count_if(times.begin(), times.end(), [&](uint64_t t) { return t >= from && t < to; });
 }
 
-bool hasEvent(const SimulationRun& run, const std::string& event) {
-    for (const std::string& line : run.events) {
+bool hasEvent(const SimulationRun& run, const std::string& event) { return hasEvent(run.events, event); }
+
+bool hasEvent(const std::vector<std::string>& events, const std::string& event) {
+    for (const std::string& line : events) {
         std::size_t space = line.find(' ');
         if (space != std::string::npos && line.compare(space + 1, event.size(), event) == 0) return true;
     }

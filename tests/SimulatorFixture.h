@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Simulator.h"
@@ -84,6 +86,23 @@ struct AreaVisitRun {
 // name "Lu", the visit played by the autoplay, the tally when coins were earned, the menu again, Esc.
 SimulationRun playAreaVisit(const TempDirectory& directory, uint8_t area, const AreaVisitRun& how = {});
 
+// A child on the first problem of an area's visit, played as playAreaVisit's watch: every event line
+// goes to onEvent once; the button, pressed as the instructions box opens and let go 100 ms later,
+// takes the box away; then each planned click presses the button for 60 ms at its time after that dismissal, where its aim says
+// when the time comes; Esc comes at escapeAfter.
+struct PlannedClick {
+    uint64_t after;
+    std::function<std::pair<int, int>()> aim;
+};
+struct FirstProblemPlan {
+    uint8_t area;
+    std::vector<PlannedClick> clicks;
+    uint64_t escapeAfter;
+    std::function<void(const std::string&)> onEvent;
+};
+// The watch; dismissed receives the time the instructions went.
+std::function<void(HeadlessMachine&)> playFirstProblem(FirstProblemPlan plan, std::optional<uint64_t>& dismissed);
+
 // Options for a simulated machine whose clock starts at the given time of day.
 SimulationOptions startingAt(int hour, int minute, int second, int hundredths);
 
@@ -94,5 +113,6 @@ std::size_t countBetween(const std::vector<uint64_t>& times, uint64_t from, uint
 
 // True when some event line (without its time) begins with the text.
 bool hasEvent(const SimulationRun& run, const std::string& event);
+bool hasEvent(const std::vector<std::string>& events, const std::string& event);
 
 }  // namespace numora::testing

@@ -197,44 +197,30 @@ TEST(IceFishingVisit, WrongFirstTriesTheThreeWrongHolesThenCatchesFromTheRightOn
     EXPECT_TRUE(timesOf(run.events, "scene tally").empty()) << "a visit without coins skips the tally";
 }
 
-// A child on the first problem: the instructions go with a click, then the clicks of the plan, each
-// relative to that dismissal and aimed by the holes' numbers.
-struct PlannedClick {
-    uint64_t after;
-    bool rightHole;
-};
-
 TEST(IceFishingVisit, ATriedHoleOrAClickWhileTheLineIsOutDoesNothing) {
-    const std::vector<PlannedClick> plan = {
-        {500, false},    // a wrong hole: the line goes in and the empty hook comes back
-        {900, true},     // the right hole while the line is out: nothing
-        {11000, false},  // the tried hole again: nothing
-        {12000, true},   // the right one
+    std::optional<Problem> first;
+    // The right hole, or the one after it.
+    auto hole = [&first](bool right) {
+        return [&first, right] {
+            const int n = right ? first.value().right() : (first.value().right() + 1) % IceHoleCount;
+            return std::pair{HoleX[n] + 32, 170};
+        };
     };
     std::optional<uint64_t> dismissed;
-    std::optional<Problem> first;
-    EventFeed feed;
-    SimulationRun run = playVisit(AutoplayMode::None, [&](HeadlessMachine& machine) {
-        feed(machine, [&](const std::string& event) {
-            if (!first && event.find(" ice-fishing minuend ") != std::string::npos) first = problemsOf({event}).at(0);
-            if (!dismissed && event.ends_with(" scene instructions 4")) {
-                dismissed = machine.now() + 100;
-                machine.holdButtons(1);
-            }
-        });
-        if (!dismissed || !first || machine.now() < *dismissed) return;
-        uint64_t since = machine.now() - *dismissed;
-        if (since == 0) machine.holdButtons(0);
-        for (const PlannedClick& click : plan) {
-            if (since == click.after) {
-                int hole = click.rightHole ? first->right() : (first->right() + 1) % IceHoleCount;
-                machine.moveMouse(HoleX[hole] + 32, 170);
-                machine.holdButtons(1);
-            }
-            if (since == click.after + 60) machine.holdButtons(0);
-        }
-        if (since == 30000) machine.typeKey(27);
-    });
+    SimulationRun run = playVisit(
+        AutoplayMode::None,
+        playFirstProblem({.area = AreaIceFishing,
+                          .clicks = {{500, hole(false)},    // a wrong hole: the line goes in, the empty hook comes back
+                                     {900, hole(true)},     // the right hole while the line is out: nothing
+                                     {11000, hole(false)},  // the tried hole again: nothing
+                                     {12000, hole(true)}},  // the right one
+                          .escapeAfter = 30000,
+                          .onEvent =
+                              [&](const std::string& event) {
+                                  if (!first && event.find(" ice-fishing minuend ") != std::string::npos)
+                                      first = problemsOf({event}).at(0);
+                              }},
+                         dismissed));
     ASSERT_TRUE(dismissed.has_value());
     const uint64_t start = *dismissed;
     std::vector<uint64_t> misses = timesOf(run.events, "effect 10");

@@ -55,7 +55,7 @@ TEST(AwardCoin, CoinsLineUpAlongTheTopEdgeFourteenPixelsApart) {
     EXPECT_EQ(bench.program.sparkle.x, 131) << "the tenth coin";
     EXPECT_EQ(bench.program.sparkle.y, 1);
     EXPECT_EQ(bench.program.sparkle.countdown, 13);
-    EXPECT_TRUE(hasEvent({{}, bench.machine.events(), {}}, "effect 1"));
+    EXPECT_TRUE(hasEvent(bench.machine.events(), "effect 1"));
 }
 
 class Instructions : public ::testing::Test {

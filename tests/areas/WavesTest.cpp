@@ -148,46 +148,33 @@ TEST(WavesVisit, WrongFirstTriesTheThreeWrongHoldersThenEndsOnTheRightOneWithout
     EXPECT_EQ(timesOf(run.events, "scene menu").size(), 2u);
 }
 
-// A child on the first problem: the instructions go with a click, then the clicks of the plan, each
-// relative to that dismissal and aimed by the holders' numbers.
-struct PlannedClick {
-    uint64_t after;
-    bool rightHolder;
-    int y;
-};
-
 TEST(WavesVisit, ClicksAboveTheBandBelowItAndOnAClosedHolderDoNothing) {
-    const std::vector<PlannedClick> plan = {
-        {500, true, 0},    {1000, true, 2},  {1500, true, 50},  // outside the band: nothing
-        {2000, false, 49},                                      // a wrong holder: its reaction
-        {4000, false, 25},                                      // the same holder, closed now
-        {5000, true, 3},                                        // the right one, at the band's top
+    std::optional<Problem> first;
+    // The first holder whose number is (or is not) the count, at height y.
+    auto holder = [&first](bool right, int y) {
+        return [&first, right, y] {
+            auto found = std::find_if(first.value().holders.begin(), first->holders.end(),
+                                      [&](int value) { return (value == first->count) == right; });
+            return std::pair{80 * static_cast<int>(found - first->holders.begin()) + 30, y};
+        };
     };
     std::optional<uint64_t> dismissed;
-    std::optional<Problem> first;
-    EventFeed feed;
-    SimulationRun run = playVisit(AutoplayMode::None, [&](HeadlessMachine& machine) {
-        feed(machine, [&](const std::string& event) {
-            if (!first && event.find(" waves count ") != std::string::npos) first = problemsOf({event}).at(0);
-            if (!dismissed && event.ends_with(" scene instructions 1")) {
-                dismissed = machine.now() + 100;
-                machine.holdButtons(1);
-            }
-        });
-        if (!dismissed || !first || machine.now() < *dismissed) return;
-        uint64_t since = machine.now() - *dismissed;
-        if (since == 0) machine.holdButtons(0);
-        for (const PlannedClick& click : plan) {
-            if (since == click.after) {
-                auto holder = std::find_if(first->holders.begin(), first->holders.end(),
-                                           [&](int value) { return (value == first->count) == click.rightHolder; });
-                machine.moveMouse(80 * static_cast<int>(holder - first->holders.begin()) + 30, click.y);
-                machine.holdButtons(1);
-            }
-            if (since == click.after + 60) machine.holdButtons(0);
-        }
-        if (since == 12000) machine.typeKey(27);
-    });
+    SimulationRun run = playVisit(
+        AutoplayMode::None,
+        playFirstProblem({.area = AreaWaves,
+                          .clicks = {{500, holder(true, 0)},    // above the band: nothing
+                                     {1000, holder(true, 2)},   // still above it
+                                     {1500, holder(true, 50)},  // below it
+                                     {2000, holder(false, 49)}, // a wrong holder: its reaction
+                                     {4000, holder(false, 25)}, // the same holder, closed now
+                                     {5000, holder(true, 3)}},  // the right one, at the band's top
+                          .escapeAfter = 12000,
+                          .onEvent =
+                              [&](const std::string& event) {
+                                  if (!first && event.find(" waves count ") != std::string::npos)
+                                      first = problemsOf({event}).at(0);
+                              }},
+                         dismissed));
     ASSERT_TRUE(dismissed.has_value());
     const uint64_t start = *dismissed;
     std::vector<uint64_t> wrong = timesOf(run.events, "effect 10");

@@ -2,7 +2,9 @@
 // trips through the asset compiler's encoder, loadScreen with its palette, and SCREEN.VGA.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "Pcx.h"
 #include "SimulatorFixture.h"
@@ -15,7 +17,7 @@ namespace {
 // A source whose coded lines start at byte 128, as in a screen entry.
 std::vector<uint8_t> codedSource(const std::vector<uint8_t>& lines) {
     std::vector<uint8_t> source(PcxHeaderSize, 0xAB);
-    source.insert(source.end(), lines.begin(), lines.end());
+    std::copy(lines.begin(), lines.end(), std::back_inserter(source));
     return source;
 }
 

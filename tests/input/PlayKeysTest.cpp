@@ -91,8 +91,8 @@ TEST_F(PlayKeys, SpacePausesUntilAClickThatIsNotPassedOnAndSilencesTheMixerMeanw
     EXPECT_TRUE(boxSeen) << "the pause box's edge in colour 77";
     EXPECT_TRUE(std::equal(before.begin(), before.end(), display.begin())) << "the band comes back";
     EXPECT_GE(bench->machine.now(), 160u) << "the button is waited out";
-    EXPECT_TRUE(hasEvent({{}, bench->machine.events(), {}}, "scene pause"));
-    EXPECT_TRUE(hasEvent({{}, bench->machine.events(), {}}, "volumes 0 0"));
+    EXPECT_TRUE(hasEvent(bench->machine.events(), "scene pause"));
+    EXPECT_TRUE(hasEvent(bench->machine.events(), "volumes 0 0"));
     EXPECT_EQ(program.nextAction, ActionPlaying);
 }
 

@@ -16,7 +16,7 @@ class Recorder final : public Scene {
 public:
     Recorder(Program& program, std::vector<std::string>& calls, uint8_t choice, bool fades)
         : Scene(program), calls_(calls), choice_(choice), fades_(fades) {}
-    Setup setup() const override { return {.name = "recorder", .number = 4, .surfaces = Surfaces::WorkOnly}; }
+    Setup setup() const override { return {.name = "recorder", .number = 4, .screen = std::nullopt, .surfaces = Surfaces::WorkOnly}; }
     void build() override { calls_.push_back(program.workSurfaceBlock ? "build with a workSurface" : "build"); }
     void show() override {
         calls_.push_back("show");

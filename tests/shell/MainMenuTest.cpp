@@ -25,7 +25,6 @@ TEST(MainMenu, ClicksChooseByTheHitAreasInTheirOrder) {
     // An area asks for the name first (the name is still the mascot's); Esc there keeps it. Waves,
     // Seahorses, Ice Fishing and Sand Brushing then show their instructions, which take the first Esc; the second
     // leaves the area.
-    const char* answerName = "wait name\n+100 key esc\n";
     const char* leaveWaves = "wait name\n+100 key esc\nwait instructions 1\n+100 key esc\n+100 key esc\n";
     const char* leaveSeahorses = "wait name\n+100 key esc\nwait instructions 2\n+100 key esc\n+100 key esc\n";
     const char* leaveIceFishing = "wait name\n+100 key esc\nwait instructions 4\n+100 key esc\n+100 key esc\n";
@@ -46,7 +45,7 @@ TEST(MainMenu, ClicksChooseByTheHitAreasInTheirOrder) {
 }
 
 TEST(MainMenu, TheExitButtonAndEscEndTheProgram) {
-    for (const std::string& choice : {"+100 click 300 150\n", "+100 key esc\n", "+100 click 319 165\n"}) {
+    for (const std::string choice : {"+100 click 300 150\n", "+100 key esc\n", "+100 click 319 165\n"}) {
         SimulationRun run = runMenu(choice);
         EXPECT_EQ(run.result.exitStatus, 0) << choice;
         EXPECT_TRUE(hasEvent(run, "scene closing-text") || hasEvent(run, "exit 0")) << choice;

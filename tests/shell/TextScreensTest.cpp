@@ -55,7 +55,7 @@ long long eventTime(const SimulationRun& outcome, const std::string& event) {
 const std::string ThroughTheMenu = "wait title\n+100 key a\nwait menu\n+100 key esc\n";
 
 TEST(TextScreens, WithoutParametersTheTitleWaitsAndTheClosingScreenStaysOnTheConsole) {
-    for (const std::string& dismiss : {"700 key space\n", "700 click 10 10\n"}) {
+    for (const std::string dismiss : {"700 key space\n", "700 click 10 10\n"}) {
         SCOPED_TRACE(dismiss);
         SimulationRun outcome = run(dismiss + "wait opening\n+300 key space\n" + ThroughTheMenu, {});
         EXPECT_EQ(outcome.result.exitStatus, 0);

@@ -61,6 +61,7 @@ Bytes encodePcx(const IndexedImage& screen, const Palette6& palette, std::size_t
                          " bytes, its budget is " + std::to_string(entrySize) +
                          " (fewer colour changes along the rows make it smaller)");
     Bytes out = pcxHeader();
+    out.reserve(entrySize);
     out.insert(out.end(), lines.begin(), lines.end());
     out.resize(entrySize - PcxPaletteBytes - 1, 0);
     out.push_back(PaletteMarker);
