@@ -6,6 +6,8 @@
 #include <random>
 
 #include "areas/Sections.h"
+#include "graphics/Display.h"
+#include "resources/ResidentBlocks.h"
 #include "shell/DataFiles.h"
 
 namespace numora::testing {
@@ -64,6 +66,11 @@ SimulationRun simulate(const TempDirectory& directory, const std::string& script
     run.cursorRow = machine.cursorRow();
     run.cursorVisible = machine.cursorVisible();
     return run;
+}
+
+void readyForScenes(Program& program) {
+    enterGraphicsMode(program);
+    loadResidentBlocks(program);
 }
 
 SimulationRun playAreaVisit(const TempDirectory& directory, uint8_t area, const AreaVisitRun& how) {

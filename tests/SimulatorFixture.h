@@ -61,6 +61,9 @@ struct Bench {
     Program program;
 };
 
+// The program as an area or a page finds it: in graphics mode, with the resident blocks loaded.
+void readyForScenes(Program& program);
+
 // Hands each event line the machine logged since the last call to onEvent, once.
 class EventFeed {
 public:
@@ -88,8 +91,8 @@ SimulationRun playAreaVisit(const TempDirectory& directory, uint8_t area, const 
 
 // A child on the first problem of an area's visit, played as playAreaVisit's watch: every event line
 // goes to onEvent once; the button, pressed as the instructions box opens and let go 100 ms later,
-// takes the box away; then each planned click presses the button for 60 ms at its time after that dismissal, where its aim says
-// when the time comes; Esc comes at escapeAfter.
+// takes the box away; then each planned click presses the button for 60 ms at its time after that
+// dismissal, where its aim says when the time comes; Esc comes at escapeAfter.
 struct PlannedClick {
     uint64_t after;
     std::function<std::pair<int, int>()> aim;

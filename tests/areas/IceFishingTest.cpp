@@ -16,7 +16,6 @@
 #include "areas/icefishing/IceFishing.h"
 #include "areas/icefishing/IceFishingProblem.h"
 #include "graphics/Display.h"
-#include "resources/ResidentBlocks.h"
 
 namespace numora::testing {
 namespace {
@@ -242,8 +241,7 @@ TEST(IceFishingVisit, EscWhileTheFishOfARightFirstTryComesUpKeepsItsCoinAndDrops
     options.autoplay = AutoplayMode::Right;
     Bench bench(options);
     Program& program = bench.program;
-    enterGraphicsMode(program);
-    loadResidentBlocks(program);
+    readyForScenes(program);
     const uint32_t freeBefore = program.memory.freeBytes();
     int catches = 0;
     EventFeed feed;

@@ -10,7 +10,6 @@
 #include "SimulatorFixture.h"
 #include "areas/penguins/Penguins.h"
 #include "graphics/Display.h"
-#include "resources/ResidentBlocks.h"
 
 namespace numora::testing {
 namespace {
@@ -120,8 +119,7 @@ TEST(PenguinsVisit, TheSameWrongPenguinClickedTwiceSoundsTwiceAndTheRightOneStil
     options.directory = dir.path();
     Bench bench(options);
     Program& program = bench.program;
-    enterGraphicsMode(program);
-    loadResidentBlocks(program);
+    readyForScenes(program);
     program.progress.instructionsShown[AreaPenguins] = true;
     std::optional<Problem> first;
     std::optional<uint64_t> posed;
@@ -175,8 +173,7 @@ TEST(PenguinsVisit, EscDuringTheParadeLeavesBeforeAnyProblemAndRecordsNothing) {
     options.directory = dir.path();
     Bench bench(options);
     Program& program = bench.program;
-    enterGraphicsMode(program);
-    loadResidentBlocks(program);
+    readyForScenes(program);
     const uint32_t freeBefore = program.memory.freeBytes();
     bool pressed = false;
     bench.machine.setStepObserver([&] {

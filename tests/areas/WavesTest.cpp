@@ -212,8 +212,7 @@ TEST(WavesVisit, AKeyInTheTenthProblemLeavesItUnfinishedUnlessItCameDuringTheChe
         options.autoplay = AutoplayMode::Right;
         Bench bench(options);
         Program& program = bench.program;
-        enterGraphicsMode(program);
-        loadResidentBlocks(program);
+        readyForScenes(program);
         uint32_t freeBefore = program.memory.freeBytes();
         int problems = 0;
         EventFeed feed;

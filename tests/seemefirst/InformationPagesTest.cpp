@@ -7,7 +7,6 @@
 
 #include "SimulatorFixture.h"
 #include "graphics/Screens.h"
-#include "resources/ResidentBlocks.h"
 #include "scenes/PagesScreen.h"
 #include "seemefirst/SeeMeFirst.h"
 
@@ -22,8 +21,7 @@ protected:
         options.directory = data_;
         bench_.emplace(options);
         Program& program = bench_->program;
-        enterGraphicsMode(program);
-        loadResidentBlocks(program);
+        readyForScenes(program);
         allocateSceneSurfaces(program);
         loadScreen(program, 9, program.backgroundPicture);
     }

@@ -105,8 +105,7 @@ PlannedVisit playPlanned(const std::function<Hand(const std::array<int, SlotCoun
     options.untilMs = 120000;
     Bench bench(options);
     Program& program = bench.program;
-    enterGraphicsMode(program);
-    loadResidentBlocks(program);
+    readyForScenes(program);
     program.progress.instructionsShown[AreaSandBrushing] = true;
     const uint32_t freeBefore = program.memory.freeBytes();
     std::optional<uint64_t> tideAt;
