@@ -145,8 +145,9 @@ expect_no_call "^cmake "
 
 case_name="the package archive cannot be reached"
 run_setup offline "" STUB_FAIL=update -- "$work/b6"
-expect_status 100
-expect_output "setup: apt-get update (is the package archive reachable?) failed (status 100)"
+expect_status 1
+expect_output "E: could not reach the archive"
+expect_output "setup: apt-get update (is the package archive reachable?) failed"
 expect_no_call "^cmake "
 
 case_name="apt-get ends well but leaves a package out"
