@@ -25,8 +25,8 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${NUMORA_INSTALL_DATADIR
 set(NUMORA_PROGRAM ${CMAKE_INSTALL_PREFIX}/${NUMORA_INSTALL_PROGRAMDIR}/numora)
 configure_file(dist/numora.desktop.in ${CMAKE_BINARY_DIR}/dist/numora.desktop @ONLY)
 install(CODE "set(NUMORA_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${NUMORA_INSTALL_PROGRAMDIR}/numora\")
-  configure_file(\"${CMAKE_SOURCE_DIR}/dist/numora.desktop.in\" \"${CMAKE_BINARY_DIR}/dist/numora.desktop\" @ONLY)")
-install(FILES ${CMAKE_BINARY_DIR}/dist/numora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  configure_file(\"${CMAKE_SOURCE_DIR}/dist/numora.desktop.in\" \"${CMAKE_BINARY_DIR}/dist/installed/numora.desktop\" @ONLY)")
+install(FILES ${CMAKE_BINARY_DIR}/dist/installed/numora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${NUMORA_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
 install(FILES assets/icon/numora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
