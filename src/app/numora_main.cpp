@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/Folders.h"
+#include "app/Installation.h"
 #include "app/RunOn.h"
 #include "platform/sdl/SdlMachine.h"
 
@@ -19,8 +20,8 @@ constexpr const char* Help =
     "usage: numora [--aspect square] [--fullscreen] [SWITCH]\n"
     "  Run in a folder that holds the thirteen data files (QIL*.DAT), it keeps its settings there in\n"
     "  QIL.CFG and the name of a single child in QIL.NAM. Run anywhere else, it reads the installed\n"
-    "  data files (share/numora beside its bin folder) and keeps QIL.CFG, QIL.NAM and SCREEN.VGA in\n"
-    "  ~/.local/share/Brinwick/Numora.\n"
+    "  data files (share/games/numora under the installation prefix) and keeps QIL.CFG, QIL.NAM and\n"
+    "  SCREEN.VGA in ~/.local/share/Brinwick/Numora.\n"
     "\n"
     "Window options (before the switch):\n"
     "  --aspect square   square pixels (320x200) instead of the 4:3 shape of a monitor of the time\n"
@@ -32,7 +33,8 @@ constexpr const char* Help =
     "  X      no text screens\n"
     "  0      no sound card: PC-speaker effects only\n"
     "  1      treat the sound card as AdLib-compatible: music, no digitised sound\n"
-    "  --help this text\n"
+    "  --help    this text\n"
+    "  --version the version of the program\n"
     "\n"
     "Window keys:\n"
     "  Alt+Enter or F11   fullscreen on and off\n"
@@ -43,7 +45,7 @@ constexpr const char* Help =
 std::filesystem::path installedDataFolder() {
     char* base = SDL_GetBasePath();
     if (!base) return {};
-    std::filesystem::path folder = std::filesystem::path(base) / ".." / "share" / "numora";
+    std::filesystem::path folder = std::filesystem::path(base) / numora::InstalledDataFromProgram;
     SDL_free(base);
     return folder.lexically_normal();
 }
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
     while (!arguments.empty()) {
         if (arguments[0] == "--help" || arguments[0] == "-h") {
             std::cout << Help;
+            return 0;
+        }
+        if (arguments[0] == "--version") {
+            std::cout << "Brinwick Numora " << NumoraVersion << "\n";
             return 0;
         }
         if (arguments[0] == "--fullscreen") {

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "app/Installation.h"
 #include "app/Simulator.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +13,12 @@ int main(int argc, char** argv) {
             std::cout << "usage: numora-sim [--dir DIR] [--script FILE] [--until MS] [--start HH:MM:SS.hh]\n"
                          "                  [--snap MS:FILE.png]... [--log FILE]\n"
                          "                  [--autoplay none|right|wrong-first|monkey] [--seed N]\n"
-                         "                  [--card sb|adlib|none] [--no-mouse] [--wav FILE] [--] [PARAM]\n";
+                         "                  [--card sb|adlib|none] [--no-mouse] [--wav FILE] [--] [PARAM]\n"
+                         "       numora-sim --version\n";
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << "numora-sim (Brinwick Numora) " << NumoraVersion << "\n";
             return 0;
         }
         if (argument == "--") break;

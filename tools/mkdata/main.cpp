@@ -1,5 +1,6 @@
 // numora-assets: compiles assets/ into the thirteen data files, lists the placeholders still
-// standing in for art, draws a contact sheet for review, or checks an existing set of data files.
+// standing in for art, draws a contact sheet for review, checks an existing set of data files, or
+// makes a screenshot for software centres from a capture of the simulator.
 
 #include <cstring>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "Checker.h"
 #include "Compiler.h"
 #include "ContactSheet.h"
+#include "Screenshot.h"
 
 namespace {
 
@@ -18,7 +20,8 @@ constexpr const char* Usage =
     "usage: numora-assets [--assets DIR] OUTDIR          compile the thirteen data files into OUTDIR\n"
     "       numora-assets [--assets DIR] --placeholders  list the blocks whose art is still a placeholder\n"
     "       numora-assets [--assets DIR] --sheet FILE.png draw every image on a contact sheet\n"
-    "       numora-assets [--assets DIR] --check DIR      validate the data files in DIR\n";
+    "       numora-assets [--assets DIR] --check DIR      validate the data files in DIR\n"
+    "       numora-assets --screenshot CAPTURE.png FILE.png a 320x200 capture at 1280x960, as the window shows it\n";
 
 // Writes next to the target, then renames, so a reader never sees half a file.
 void writeAtomically(const std::filesystem::path& path, const Bytes& bytes) {
@@ -52,6 +55,10 @@ int run(int argc, char** argv) {
         for (const std::string& fault : faults) std::cout << fault << "\n";
         if (faults.empty()) std::cout << "all data files are sound\n";
         return faults.empty() ? 0 : 1;
+    }
+    if (args.size() == 3 && args[0] == "--screenshot") {
+        writeScreenshot(args[1], args[2]);
+        return 0;
     }
     if (args.size() == 2 && args[0] == "--sheet") {
         Compiler compiler(assets);
