@@ -22,7 +22,7 @@ struct TouchWait {
     Start start = Start::AsItIs;  // so that a key typed or a button held before does not end it
     End end = End::AsItIs;        // so that the touch that ended it does nothing more
     // Something the scene does on every pass, such as cycling colours.
-    std::function<void()> eachPass;
+    std::function<void()> eachPass = {};
 };
 
 // Returns true when the wait ended by the idle time-out.

@@ -27,7 +27,7 @@ public:
     struct Setup {
         std::string_view name;  // announced to the machine when the scene begins waiting for the child
         int number = -1;
-        std::optional<uint8_t> screen;  // the compressed screen of QIL1S.DAT behind the scene
+        std::optional<uint8_t> screen = {};  // the compressed screen of QIL1S.DAT behind the scene
         Surfaces surfaces = Surfaces::BackgroundAndWork;
         // The colours the scene fades in to: the game palette, or else the screen's own.
         bool inGamePalette = false;
