@@ -445,9 +445,9 @@ void PenguinsVisit::poseStep(Penguin& penguin) {
         }
         break;
     case PoseGone:
+        // The pointer comes back with the next problem: a click in the pause is no answer.
         if (speaking_) break;
         jumpRegion_ = false;
-        pointerActive = true;
         program.nextAction = ActionProblemDone;
         waitMilliseconds(program, HoldAfterEquationMs);
         break;
@@ -530,11 +530,12 @@ void PenguinsVisit::checkPenguinClick() {
         playEffect(program, EffectWrongEnd);  // the short sound that ends a wrong choice in other areas
         blinkFrames_ = BlinkFrameCount;
         // A button still held would answer again in the next frame: one click, one wrong choice.
-        waitMouseRelease(program);
+        spendPress(program);
         offerPenguins();
         return;
     }
     program.observer.answersClosed();
+    program.visit.answeredRight = true;
     if (program.visit.firstAttempt) awardCoin(program);
     clearNumbers();
     pointerActive = false;
