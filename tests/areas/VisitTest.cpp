@@ -213,6 +213,7 @@ TEST(StrayPress, APressWhileTheAreaIsNotListeningIsNoAnswerToTheNextProblem) {
     };
     for (const Case& c : {
              Case{"the visit fading in", AreaPenguins, "scene area 3", 1, 75, 60, 165},
+             Case{"the penguins standing before the first problem", AreaPenguins, "penguins addends", 1, -100, 60, 165},
              Case{"the penguin walking back", AreaPenguins, "penguins addends", 2, -400, 60, 165},
              Case{"the seahorse's trip home", AreaSeahorses, "seahorses target", 2, -600, 160, 40},
              Case{"the wave bringing the next problem", AreaWaves, "waves count", 2, -300, 40, 25},
