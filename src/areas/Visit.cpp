@@ -21,17 +21,14 @@ constexpr uint16_t SparkleFrames = 13;
 bool inDemo(const Program& program) { return program.presentation.demoMode; }
 
 // The first background stands in the backgroundPicture: show it and fade in to the area's colours
-// (in the attract loop the colours are set at once and the first presentation wipes in).
+// (in the attract loop the colours are set at once; the first presentation has its wipe, see runVisit).
 void revealVisit(Program& program, const AreaVisit& visit) {
     if (inDemo(program)) {
         setPalette(program, visit.palette());
+        resetIdleTimer(program);
     } else if (!visit.fadesInLater()) {
         putPicture(0, 0, program.backgroundPicture.bytes(), displaySurface(program));
         fadeIn(program, visit.palette(), FadeSteps, FadeDelayMs);
-    }
-    if (inDemo(program)) {
-        resetIdleTimer(program);
-        program.presentation.demoWipePending = true;
     }
 }
 
@@ -75,12 +72,16 @@ void runVisit(Program& program, AreaVisit& visit) {
     program.nextAction = ActionPlaying;
     program.visit = VisitState{};
     program.sparkle.countdown = 0;
+    // In the attract loop the visit's first presentation wipes in, even one the area makes as it
+    // builds its background.
+    if (inDemo(program)) program.presentation.demoWipePending = true;
     visit.buildBackground();
     revealVisit(program, visit);
     setAreaMouseWindow(program, area);
     do {
         if (program.nextAction != ActionToMenu) {
             program.visit.firstAttempt = true;
+            program.visit.answeredRight = false;
             program.mouse.clicked = false;
             ++program.visit.problemsAttempted;
             visit.poseProblem();
@@ -93,6 +94,7 @@ void runVisit(Program& program, AreaVisit& visit) {
             finishProblem(program, area, visit.problemsPosed());
     } while (program.nextAction == ActionPlaying);
     program.observer.answersClosed();
+    program.mouse.pressSpent = false;
     visit.leave();
     visit.freeBlocks();
     if (inDemo(program)) return;
@@ -149,7 +151,8 @@ void recordVisit(Program& program, uint8_t area) {
     ProgressRecord& progress = program.progress;
     VisitState& visit = program.visit;
     progress.coinsEarnedTotal = static_cast<uint16_t>(progress.coinsEarnedTotal + visit.visitCoins);
-    if (program.nextAction == ActionToMenu && visit.problemsAttempted > 0) --visit.problemsAttempted;
+    if (program.nextAction == ActionToMenu && visit.problemsAttempted > 0 && !visit.answeredRight)
+        --visit.problemsAttempted;
     if (visit.problemsAttempted < visit.visitCoins) visit.problemsAttempted = static_cast<uint8_t>(visit.visitCoins);
     progress.lastVisit[area] = static_cast<uint8_t>(visit.visitCoins);
     progress.lastVisit[area + ProblemsIndex] = visit.problemsAttempted;

@@ -44,10 +44,19 @@ void waitMouseRelease(Program& program) {
 
 void pollMouseClick(Program& program) {
     uint16_t buttons = readMouse(program, program.mouse.x, program.mouse.y);
+    if (program.mouse.pressSpent) {
+        if (buttons != 0) return;
+        program.mouse.pressSpent = false;
+    }
     if (buttons != 0) {
         program.mouse.buttons = buttons;
         program.mouse.clicked = true;
     }
+}
+
+void spendPress(Program& program) {
+    program.mouse.pressSpent = true;
+    program.mouse.clicked = false;
 }
 
 }  // namespace numora

@@ -19,5 +19,8 @@ void setMousePosition(Program& program, int16_t x, int16_t y);
 void setMouseWindow(Program& program, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void waitMouseRelease(Program& program);
 void pollMouseClick(Program& program);
+// The press that was just taken sets mouseClicked no more, however long it is held; the next
+// press does. Unlike waitMouseRelease it returns at once, so the frames run on meanwhile.
+void spendPress(Program& program);
 
 }  // namespace numora

@@ -55,8 +55,8 @@ void pauseGame(Program& program) {
     putPicture(0, PauseTop, savedBand.bytes(), display);
 }
 
-void pollPlayKeys(Program& program) {
-    if (!keyWaiting(program)) return;
+bool pollPlayKeys(Program& program) {
+    if (!keyWaiting(program)) return false;
     uint8_t key = readKey(program);
     switch (key) {
     case KeyEsc: program.nextAction = ActionToMenu; break;
@@ -74,6 +74,7 @@ void pollPlayKeys(Program& program) {
         break;
     default: break;
     }
+    return true;
 }
 
 }  // namespace numora

@@ -6,7 +6,8 @@ namespace numora {
 struct Program;
 
 // Reads at most one key and acts on it: Esc, Space, + and -, Alt-X and Alt-Q, and S when enabled.
-void pollPlayKeys(Program& program);
+// Returns whether it read one.
+bool pollPlayKeys(Program& program);
 void pauseGame(Program& program);
 
 }  // namespace numora

@@ -50,7 +50,9 @@ void PreviewSample::show() {
 
 uint8_t PreviewSample::step() {
     frame();
-    pollPlayKeys(program);
+    // Every key ends the sample, also one that came after the frame's own look (a Space still pauses
+    // first; Alt-X still quits).
+    if (pollPlayKeys(program) && program.nextAction == ActionPlaying) endByTouch();
     return program.nextAction == ActionPlaying ? ChoiceNone : ChoiceTouched;
 }
 
@@ -75,9 +77,13 @@ void PreviewSample::endOnInput() {
     if (program.idle.expired) {
         program.nextAction = ActionToMenu;
     } else if (touched(program)) {
-        program.nextAction = ActionToMenu;
-        program.idle.expired = false;
+        endByTouch();
     }
+}
+
+void PreviewSample::endByTouch() {
+    program.nextAction = ActionToMenu;
+    program.idle.expired = false;
 }
 
 void PreviewSample::drawPointer() {

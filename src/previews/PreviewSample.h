@@ -61,6 +61,7 @@ protected:
     void drawGrowingPicture(std::size_t step, SamplePoint at);
     // Reads the mouse; the idle time-out, a button or a waiting key ends the sample.
     void endOnInput();
+    void endByTouch();
     void drawPointer();
     // Rows first..last of the background into the workSurface, and of the workSurface onto the display.
     void restoreRows(int16_t first, int16_t last);

@@ -11,6 +11,8 @@ struct MouseState {
     int16_t y = 0;  // 0..199
     uint16_t buttons = 0;
     bool clicked = false;
+    // The press that gave the last answer is still held: it answers nothing more until let go.
+    bool pressSpent = false;
     bool present = false;
     uint16_t resetResult = 0;
 };

@@ -22,6 +22,8 @@ struct VisitState {
     uint16_t visitCoins = 0;
     uint8_t problemsAttempted = 0;
     bool firstAttempt = false;
+    // The problem on the screen has had its right answer: it counts even if the visit is left now.
+    bool answeredRight = false;
 };
 
 }  // namespace numora

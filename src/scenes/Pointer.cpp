@@ -31,10 +31,14 @@ void drawPointerAtMouse(Program& program) {
                false);
 }
 
-void movePointerIfMoved(Program& program) {
-    if (program.mouse.x == program.drawnPointerX && program.mouse.y == program.drawnPointerY) return;
+void movePointerToMouse(Program& program) {
     restoreUnderPointer(program);
     drawPointerAtMouse(program);
+}
+
+void movePointerIfMoved(Program& program) {
+    if (program.mouse.x == program.drawnPointerX && program.mouse.y == program.drawnPointerY) return;
+    movePointerToMouse(program);
 }
 
 }  // namespace numora

@@ -111,9 +111,8 @@ void pageButtonsStep(Program& program, uint8_t& choice) {
         program.mouse.clicked = false;
     }
     if (program.mouse.x != program.drawnPointerX || program.mouse.y != program.drawnPointerY) {
-        restoreUnderPointer(program);
         pollMouseClick(program);
-        drawPointerAtMouse(program);
+        movePointerToMouse(program);
         pollMouseClick(program);
     }
 }

@@ -139,7 +139,7 @@ uint8_t soundScreenStep(Program& program) {
         }
         playEffect(program, EffectClick);
         drawLevels(program);
-        drawPointerAtMouse(program);
+        movePointerToMouse(program);
         waitMouseRelease(program);
     } else if (program.mouse.buttons != 0) {
         choice = PageChoiceReturn;

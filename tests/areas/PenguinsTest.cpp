@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "SimulatorFixture.h"
 #include "areas/penguins/Penguins.h"
 #include "graphics/Display.h"
+#include "sound/Sound.h"
 
 namespace numora::testing {
 namespace {
@@ -164,6 +167,93 @@ TEST(PenguinsVisit, TheSameWrongPenguinClickedTwiceSoundsTwiceAndTheRightOneStil
     EXPECT_EQ(countOf(bench.machine.events(), "effect 14"), 1u) << "the right penguin dove";
     EXPECT_EQ(problemsOf(bench.machine.events()).size(), 2u);
     EXPECT_EQ(program.nextAction, ActionToMenu);
+}
+
+// Penguins on its own with the instructions seen, the test's hand acting after every virtual
+// millisecond with the first problem (once posed) and the time since it was posed.
+std::vector<std::string> playWithHand(const std::function<void(HeadlessMachine&, Program&, const Problem&, uint64_t)>& hand) {
+    TempDirectory dir;
+    writeBlankDataFiles(dir);
+    SimulationOptions options;
+    options.directory = dir.path();
+    options.untilMs = 120000;
+    Bench bench(options);
+    Program& program = bench.program;
+    readyForScenes(program);
+    program.settings.voiceVolume = 8;
+    initSound(program);  // the words spoken, one a frame, show the frames running
+    program.progress.instructionsShown[AreaPenguins] = true;
+    std::optional<Problem> first;
+    uint64_t posed = 0;
+    bench.machine.setStepObserver([&] {
+        if (!first) {
+            std::vector<Problem> problems = problemsOf(bench.machine.events());
+            if (problems.empty()) return;
+            first = problems.front();
+            posed = bench.machine.now();
+        }
+        hand(bench.machine, program, *first, bench.machine.now() - posed);
+    });
+    playPenguins(program);
+    return bench.machine.events();
+}
+
+int penguinWith(const Problem& problem, int value) {
+    return static_cast<int>(std::find(problem.values.begin(), problem.values.end(), value) - problem.values.begin());
+}
+
+void pressOn(HeadlessMachine& machine, int penguin) {
+    machine.moveMouse(50 * penguin + 35, 165);
+    machine.holdButtons(1);
+}
+
+TEST(PenguinsVisit, AClickInThePauseAfterTheSpokenEquationIsNoAnswer) {
+    std::optional<uint64_t> pauseFrom;
+    std::optional<uint64_t> secondPosed;
+    bool left = false;
+    std::vector<std::string> events = playWithHand([&](HeadlessMachine& machine, Program& program,
+                                                       const Problem& first, uint64_t since) {
+        const int right = penguinWith(first, first.sum());
+        if (since == 500) pressOn(machine, right);
+        if (since == 560) machine.holdButtons(0);
+        // The whole equation has been spoken: the problem is done and the area holds still for 2 s.
+        if (!pauseFrom && program.nextAction == ActionProblemDone) pauseFrom = machine.now();
+        // A click on another penguin just before the pause ends, when the frame reads the mouse again.
+        if (pauseFrom && machine.now() == *pauseFrom + 1950) pressOn(machine, (right + 1) % 6);
+        if (pauseFrom && machine.now() == *pauseFrom + 2010) machine.holdButtons(0);
+        if (!secondPosed && problemsOf(machine.events()).size() == 2) secondPosed = machine.now();
+        // Nobody touches anything in the second problem, which must wait.
+        if (secondPosed && !left && machine.now() == *secondPosed + 12000) {
+            left = true;
+            machine.typeKey(27);
+        }
+    });
+    ASSERT_TRUE(pauseFrom);
+    ASSERT_TRUE(secondPosed);
+    EXPECT_EQ(countOf(events, "effect 2"), 0u) << "the click was no wrong choice";
+    EXPECT_EQ(problemsOf(events).size(), 2u) << "the second problem waited for its answer";
+    EXPECT_EQ(countOf(events, "effect 14"), 1u) << "only the right penguin dove";
+}
+
+TEST(PenguinsVisit, AWrongPenguinHeldDownAnswersOnceWhileTheFramesRunOn) {
+    std::optional<Problem> problem;
+    std::vector<std::string> events = playWithHand([&](HeadlessMachine& machine, Program&, const Problem& first,
+                                                       uint64_t since) {
+        problem = first;
+        const int wrong = penguinWith(first, first.sum()) == 0 ? 1 : 0;
+        if (since == 1) pressOn(machine, wrong);
+        if (since == 1500) machine.holdButtons(0);
+        if (since == 2500) machine.typeKey(27);
+    });
+    ASSERT_TRUE(problem);
+    const uint64_t posed = problem->at;
+    std::vector<TimedEvent> wrongSounds;
+    for (const TimedEvent& effect : eventsNamed(events, "effect 2")) wrongSounds.push_back(effect);
+    EXPECT_EQ(wrongSounds.size(), 1u) << "one press, one wrong choice";
+    // The question goes on being spoken, a word a frame, while the button is held.
+    std::vector<TimedEvent> words = eventsNamed(events, "word ");
+    ASSERT_GE(words.size(), 3u);
+    EXPECT_LT(words[2].at, posed + 600) << "the frames ran on while the button was held";
 }
 
 TEST(PenguinsVisit, EscDuringTheParadeLeavesBeforeAnyProblemAndRecordsNothing) {

@@ -2,8 +2,15 @@
 // along the top edge and the frame's input rule in and out of the attract loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <optional>
+
 #include "SimulatorFixture.h"
+#include "areas/Sections.h"
 #include "areas/Visit.h"
+#include "graphics/Display.h"
 #include "input/Clock.h"
 #include "resources/ResidentBlocks.h"
 
@@ -18,12 +25,14 @@ struct VisitCase {
     uint8_t bestCoinsBefore, bestProblemsBefore;
     uint8_t lastCoins, lastProblems;
     uint8_t bestCoins, bestProblems;
+    bool answeredRight = false;  // the problem on the screen
 };
 
 TEST(RecordVisit, CountsTheProblemsAndKeepsTheBestVisit) {
     for (const VisitCase& c : {
              VisitCase{"complete", ActionVisitComplete, 7, 10, 0, 0, 7, 10, 7, 10},
              VisitCase{"Esc drops the problem on screen", ActionToMenu, 2, 4, 0, 0, 2, 3, 2, 3},
+             VisitCase{"Esc keeps it once it was answered right", ActionToMenu, 2, 3, 0, 0, 2, 3, 2, 3, true},
              VisitCase{"Esc before any problem", ActionToMenu, 0, 0, 0, 0, 0, 0, 0, 0},
              VisitCase{"Alt-X counts the problem on screen", ActionQuit, 1, 4, 0, 0, 1, 4, 1, 4},
              VisitCase{"problems raised to the coins", ActionToMenu, 3, 3, 0, 0, 3, 3, 3, 3},
@@ -38,6 +47,7 @@ TEST(RecordVisit, CountsTheProblemsAndKeepsTheBestVisit) {
         program.nextAction = c.action;
         program.visit.visitCoins = c.coins;
         program.visit.problemsAttempted = c.posed;
+        program.visit.answeredRight = c.answeredRight;
         recordVisit(program, 3);
         EXPECT_EQ(program.progress.coinsEarnedTotal, 5 + c.coins) << c.what;
         EXPECT_EQ(program.progress.lastVisit[3], c.lastCoins) << c.what;
@@ -139,6 +149,127 @@ TEST(FrameClick, InTheAttractLoopATouchEndsTheShowAndTheTimeOutEndsTheDemonstrat
         EXPECT_FALSE(bench.program.idle.expired) << "the show ends";
         EXPECT_TRUE(bench.machine.keyWaiting()) << "the key is left for the play keys";
         EXPECT_EQ(bench.machine.dac()[0], 0) << "faded out";
+    }
+}
+
+// One visit of an area on its own, on blank data files with its instructions seen, played by the
+// autoplay; act sees the machine after every virtual millisecond.
+struct AloneVisit {
+    std::vector<std::string> events;
+    ProgressRecord progress;
+};
+AloneVisit playAlone(uint8_t area, AutoplayMode mode, const std::function<void(HeadlessMachine&)>& act) {
+    TempDirectory dir;
+    writeBlankDataFiles(dir);
+    SimulationOptions options;
+    options.directory = dir.path();
+    options.autoplay = mode;
+    options.untilMs = 200000;
+    Bench bench(options);
+    readyForScenes(bench.program);
+    bench.program.progress.instructionsShown[area] = true;
+    bench.machine.setStepObserver([&] { act(bench.machine); });
+    section(area).entry(bench.program);
+    return {bench.machine.events(), bench.program.progress};
+}
+
+// When the event (without its time) comes for the nth time, 1 for the first.
+std::optional<uint64_t> timeOfNth(const std::vector<std::string>& events, const std::string& prefix, std::size_t nth) {
+    for (const std::string& line : events)
+        if (line.substr(line.find(' ') + 1).starts_with(prefix) && --nth == 0) return std::stoull(line);
+    return std::nullopt;
+}
+
+TEST(RecordVisit, EscWhileASolvedProblemIsRewardedCountsThatProblemInEveryArea) {
+    struct Case {
+        uint8_t area;
+        const char* reward;  // an event of the reward of a right answer
+        std::size_t third;   // its occurrence in the third problem
+    };
+    for (const Case& c : {Case{AreaWaves, "effect 11", 3}, Case{AreaSeahorses, "effect 7", 5},
+                          Case{AreaPenguins, "effect 5", 3}, Case{AreaIceFishing, "effect 11", 3}}) {
+        std::optional<uint64_t> escAt;
+        AloneVisit visit = playAlone(c.area, AutoplayMode::WrongFirst, [&](HeadlessMachine& machine) {
+            if (!escAt) {
+                if (auto rewarded = timeOfNth(machine.events(), c.reward, c.third)) escAt = *rewarded + 100;
+            } else if (machine.now() == *escAt) {
+                machine.typeKey(27);
+            }
+        });
+        ASSERT_TRUE(escAt) << int(c.area);
+        EXPECT_EQ(visit.progress.lastVisit[c.area], 0) << int(c.area) << ": every problem had a wrong try first";
+        EXPECT_EQ(visit.progress.lastVisit[c.area + ProblemsIndex], 3) << int(c.area) << ": the third was solved";
+    }
+}
+
+TEST(StrayPress, APressWhileTheAreaIsNotListeningIsNoAnswerToTheNextProblem) {
+    struct Case {
+        const char* what;
+        uint8_t area;
+        const char* anchor;  // an event near the stretch, from a run without the press
+        std::size_t nth;
+        int64_t offset;      // the press, from the anchor
+        int x, y;            // on a choice of the area
+    };
+    for (const Case& c : {
+             Case{"the visit fading in", AreaPenguins, "scene area 3", 1, 75, 60, 165},
+             Case{"the penguins standing before the first problem", AreaPenguins, "penguins addends", 1, -100, 60, 165},
+             Case{"the penguin walking back", AreaPenguins, "penguins addends", 2, -400, 60, 165},
+             Case{"the seahorse's trip home", AreaSeahorses, "seahorses target", 2, -600, 160, 40},
+             Case{"the wave bringing the next problem", AreaWaves, "waves count", 2, -300, 40, 25},
+         }) {
+        // Esc well after the next problem has been posed and has had its first frames.
+        constexpr uint64_t EscAfter = 8000;
+        std::optional<uint64_t> anchorAt;
+        const auto pressAt = [&] { return *anchorAt + c.offset; };
+        AloneVisit without = playAlone(c.area, AutoplayMode::Right, [&](HeadlessMachine& machine) {
+            if (!anchorAt) anchorAt = timeOfNth(machine.events(), c.anchor, c.nth);
+            else if (machine.now() == pressAt() + EscAfter) machine.typeKey(27);
+        });
+        ASSERT_TRUE(anchorAt) << c.what;
+        AloneVisit with = playAlone(c.area, AutoplayMode::Right, [&](HeadlessMachine& machine) {
+            if (machine.now() == pressAt()) {
+                machine.moveMouse(c.x, c.y);
+                machine.holdButtons(1);
+            }
+            if (machine.now() == pressAt() + 60) machine.holdButtons(0);
+            if (machine.now() == pressAt() + EscAfter) machine.typeKey(27);
+        });
+        EXPECT_EQ(with.events, without.events) << c.what << ": the press at " << pressAt() << " changed the visit";
+    }
+}
+
+TEST(Demonstration, EveryAreaOpensWithAWipeOfItsWholeFirstPicture) {
+    constexpr uint8_t CardColour = 74;  // what the credits card leaves in the window
+    for (const Section& row : Sections) {
+        if (!row.demonstration) continue;
+        TempDirectory dir;
+        writeBlankDataFiles(dir);
+        SimulationOptions options;
+        options.directory = dir.path();
+        Bench bench(options);
+        Program& program = bench.program;
+        readyForScenes(program);
+        program.presentation.demoMode = true;
+        program.presentation.demoViewOffset = row.demonstration->demoViewOffset;
+        program.idle.limit = row.demonstration->idleLimit;
+        Surface display = displaySurface(program);
+        for (int y = DemoWindowTop; y <= DemoWindowBottom; ++y)
+            std::fill_n(display.begin() + y * ScreenWidth + DemoWindowLeft, DemoWindowRight - DemoWindowLeft + 1,
+                        CardColour);
+        // The blank area is black: a wipe turns the card's colour black a part at a time, a cut all at once.
+        const int windowPixels = (DemoWindowRight - DemoWindowLeft + 1) * (DemoWindowBottom - DemoWindowTop + 1);
+        std::set<int> cardLeft;
+        bench.machine.setStepObserver([&] {
+            int left = 0;
+            for (int y = DemoWindowTop; y <= DemoWindowBottom; ++y)
+                for (int x = DemoWindowLeft; x <= DemoWindowRight; ++x) left += display[y * ScreenWidth + x] == CardColour;
+            cardLeft.insert(left);
+        });
+        row.entry(program);
+        EXPECT_TRUE(cardLeft.contains(0)) << row.name;
+        EXPECT_TRUE(std::any_of(cardLeft.begin(), cardLeft.end(), [&](int left) { return left > 0 && left < windowPixels; }))
+            << row.name << ": the first picture came in without a wipe";
     }
 }
 

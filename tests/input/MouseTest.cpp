@@ -1,6 +1,8 @@
 // The mouse driver layer: screen pixels from driver units, the confining window and latched clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SimulatorFixture.h"
 #include "input/Mouse.h"
 #include "platform/ProgramExit.h"
@@ -46,6 +48,55 @@ TEST(Mouse, AClickBetweenTwoReadsIsSeenOnce) {
     int16_t x = 0, y = 0;
     EXPECT_EQ(readMouse(bench.program, x, y), 1);
     EXPECT_EQ(readMouse(bench.program, x, y), 0);
+}
+
+TEST(Mouse, APressCountsOnlyWhileTheProgramListens) {
+    struct Case {
+        const char* what;
+        uint64_t sinceRead;  // from the last read to the press
+        uint64_t untilRead;  // from the press to the next read
+        bool heldAtRead;
+        uint16_t read;
+    };
+    for (const Case& c : {Case{"a click between two reads of a frame", 100, 60, false, 1},
+                          Case{"a press just before the mouse is read again", 2000, 100, true, 1},
+                          Case{"a click while nothing read the mouse", 2000, 1000, false, 0},
+                          Case{"a press while nothing read the mouse, still held", 2000, 1000, true, 0}}) {
+        Bench bench;
+        requireMouse(bench.program);
+        int16_t x = 0, y = 0;
+        readMouse(bench.program, x, y);
+        bench.machine.advance(c.sinceRead);
+        bench.machine.holdButtons(1);
+        bench.machine.advance(std::min<uint64_t>(c.untilRead, 50));
+        if (!c.heldAtRead) bench.machine.holdButtons(0);
+        bench.machine.advance(c.untilRead - std::min<uint64_t>(c.untilRead, 50));
+        EXPECT_EQ(readMouse(bench.program, x, y), c.read) << c.what;
+        if (!c.heldAtRead) continue;
+        EXPECT_EQ(readMouse(bench.program, x, y), c.read) << c.what << ": held on";
+        bench.machine.holdButtons(0);
+        EXPECT_EQ(readMouse(bench.program, x, y), 0) << c.what;
+        bench.machine.holdButtons(1);
+        EXPECT_EQ(readMouse(bench.program, x, y), 1) << c.what << ": the next press counts";
+    }
+}
+
+TEST(Mouse, ASpentPressAnswersNothingMoreUntilItIsLetGo) {
+    Bench bench;
+    requireMouse(bench.program);
+    bench.machine.holdButtons(1);
+    pollMouseClick(bench.program);
+    EXPECT_TRUE(bench.program.mouse.clicked);
+    spendPress(bench.program);
+    for (int frame = 0; frame < 3; ++frame) {
+        pollMouseClick(bench.program);
+        EXPECT_FALSE(bench.program.mouse.clicked) << "still held";
+    }
+    bench.machine.holdButtons(0);
+    pollMouseClick(bench.program);
+    bench.machine.holdButtons(1);
+    pollMouseClick(bench.program);
+    EXPECT_TRUE(bench.program.mouse.clicked) << "a new press";
 }
 
 TEST(Mouse, PollMouseClickOnlySetsTheLatch) {

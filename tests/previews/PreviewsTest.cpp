@@ -138,6 +138,19 @@ TEST_F(PreviewShow, AKeyOnAPageGoesToTheNextPage) {
     EXPECT_PRED3(between, timeOf(run, "scene previews 2") - timeOf(run, "scene previews 1"), 1000u, 1500u);
 }
 
+// The key may come at any moment of a frame, also after the frame's own look at the input.
+TEST_F(PreviewShow, AKeyEndsASampleWheneverItComesInTheFrame) {
+    for (int k = 0; k < 12; ++k) {
+        const uint64_t after = 2000 + 9 * k;
+        SimulationRun run = simulate(directory,
+                                     "wait previews 1\n+100 key a\nwait previews 2\n+100 key a\nwait preview 2\n+" +
+                                         std::to_string(after) + " key x\n",
+                                     {"P"}, 30000);
+        EXPECT_PRED3(between, timeOf(run, "scene previews 4") - timeOf(run, "scene preview 2"), after, after + 400)
+            << "a key " << after << " ms into the sample";
+    }
+}
+
 // The click that ends a sample is still held when the next page comes on; that page's 30 seconds
 // start only at the release, about 4.7 seconds later.
 TEST_F(PreviewShow, AButtonHeldWhenAPageStartsDoesNotEndIt) {

@@ -309,6 +309,7 @@ void IceFishingVisit::checkHoleClick() {
     randomInRange(program, lineCountdown_, 20, 60);
     hole.state = HoleTried;
     if (!answerCorrect_) program.visit.firstAttempt = false;
+    program.visit.answeredRight = answerCorrect_;
     // The coin is paid at the click and spins into the top row while the line still waits.
     if (answerCorrect_ && program.visit.firstAttempt) awardCoin(program);
 }

@@ -182,7 +182,7 @@ private:
     Addition addition_;
     std::bitset<LargestSum + 1> usedSums_;
     uint8_t chosenPenguin_ = 1;
-    uint8_t rightPenguin_ = 0;  // none before the first problem, so a click in the frame before it is wrong
+    uint8_t rightPenguin_ = 0;
     uint8_t blinkFrames_ = 0;
     bool shuffleDetails_ = false;
     bool jumpRegion_ = false;
@@ -286,10 +286,10 @@ void PenguinsVisit::penguinParade() {
 }
 
 // The first problem waits for the penguins to walk in and stand, one frame without numbers and the
-// instructions; Esc while they walk in leaves before any problem is posed.
+// instructions; Esc while they walk in leaves before any problem is posed. No click is an answer
+// before the problem is posed.
 void PenguinsVisit::poseProblem() {
     if (program.visit.problemsAttempted == 1) {
-        pointerActive = true;
         penguinParade();
         if (!leaving()) frame();
         showInstructions(program, Area);
@@ -445,9 +445,9 @@ void PenguinsVisit::poseStep(Penguin& penguin) {
         }
         break;
     case PoseGone:
+        // The pointer comes back with the next problem: a click in the pause is no answer.
         if (speaking_) break;
         jumpRegion_ = false;
-        pointerActive = true;
         program.nextAction = ActionProblemDone;
         waitMilliseconds(program, HoldAfterEquationMs);
         break;
@@ -530,11 +530,12 @@ void PenguinsVisit::checkPenguinClick() {
         playEffect(program, EffectWrongEnd);  // the short sound that ends a wrong choice in other areas
         blinkFrames_ = BlinkFrameCount;
         // A button still held would answer again in the next frame: one click, one wrong choice.
-        waitMouseRelease(program);
+        spendPress(program);
         offerPenguins();
         return;
     }
     program.observer.answersClosed();
+    program.visit.answeredRight = true;
     if (program.visit.firstAttempt) awardCoin(program);
     clearNumbers();
     pointerActive = false;

@@ -73,11 +73,12 @@ void stampSand(int16_t x, int16_t y, ImageBytes sprite, ImageBytes texture, Surf
     });
 }
 
-bool boxFreeOfSand(const SlotBox& box, int16_t& scanRow, const PixelAt& pixelAt) {
+bool boxFreeOfSand(const SlotBox& box, int16_t& scanRow, const SandAt& sandAt) {
+    int sandPixels = 0;
     for (int16_t y = scanRow; y <= box.bottom; ++y) {
         for (int16_t x = box.left; x <= box.right; ++x)
-            if (pixelAt(x, y) >= FirstSandColour) return false;
-        scanRow = y;
+            if (sandAt(x, y) && ++sandPixels > UnseenSandPixels) return false;
+        if (sandPixels == 0) scanRow = y;
     }
     return true;
 }

@@ -67,10 +67,17 @@ void doubleSprite(ImageBytes source, std::span<uint8_t> target);
 // run takes its pixels from texture row (y + row) mod 16, starting at texture column `column`.
 void stampSand(int16_t x, int16_t y, ImageBytes sprite, ImageBytes texture, Surface surface);
 
-// What the screen shows at a point, as the test for sand sees it.
-using PixelAt = std::function<uint8_t(int16_t x, int16_t y)>;
-// Looks at the slot's box from row scanRow down, each row from left to right, for a pixel of sand;
-// every row found clean on the way becomes scanRow. Returns whether the box is clean to its bottom.
-bool boxFreeOfSand(const SlotBox& box, int16_t& scanRow, const PixelAt& pixelAt);
+// So few pixels of sand left in a box that a child sees a clean picture: the slivers a scribbling
+// brush leaves on an outline's tip (2 to 10 pixels) pass, a tab of 17 on a bell's lip does not.
+inline constexpr int UnseenSandPixels = 12;
+// Whether a pixel the screen shows is sand still lying on a picture: the very pixel of the sand
+// texture that was stamped there. A word written on the sand is never sand, whatever its colour.
+constexpr bool isSandLeft(uint8_t shown, uint8_t stamped) { return shown >= FirstSandColour && shown == stamped; }
+// Whether sand is left at a point of the screen.
+using SandAt = std::function<bool(int16_t x, int16_t y)>;
+// Looks at the slot's box from row scanRow down, each row from left to right, for sand; every row
+// found clean before the first sand becomes scanRow. Returns whether the box is clean to its bottom
+// but for at most UnseenSandPixels pixels.
+bool boxFreeOfSand(const SlotBox& box, int16_t& scanRow, const SandAt& sandAt);
 
 }  // namespace numora

@@ -356,16 +356,19 @@ void SandBrushingVisit::checkUncovered(int s) {
     // brush standing beside the picture stays, so it must not pass for a clean picture.
     Surface display = displaySurface(program);
     Surface work = workSurface(program);
+    Surface stamped = backgroundPixels(program);
     const bool overItsPicture = brushOverItsPicture();
-    const PixelAt shownOnceBrushMoves = [&](int16_t x, int16_t y) -> uint8_t {
+    const SandAt sandOnceBrushMoves = [&](int16_t x, int16_t y) {
         const long at = 320L * y + x;
-        if (at < 0 || at >= static_cast<long>(ScreenBytes)) return 0;
+        if (at < 0 || at >= static_cast<long>(ScreenBytes)) return false;
         const int column = x - program.drawnPointerX, row = y - program.drawnPointerY;
         const bool underBrush = column >= 0 && column < BrushWidth && row >= 0 && row < BrushHeight;
-        if (!underBrush) return display[at];
-        return overItsPicture ? work[at] : underBrush_.data()[BrushWidth * row + column];
+        const uint8_t shown = !underBrush     ? display[at]
+                              : overItsPicture ? work[at]
+                                               : underBrush_.data()[BrushWidth * row + column];
+        return isSandLeft(shown, stamped[at]);
     };
-    if (!boxFreeOfSand(buried.box, buried.scanRow, shownOnceBrushMoves)) return;
+    if (!boxFreeOfSand(buried.box, buried.scanRow, sandOnceBrushMoves)) return;
     buried.slotState = Uncovered;
     brushFree_ = true;
     eraseBrush();

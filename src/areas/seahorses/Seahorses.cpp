@@ -279,6 +279,7 @@ void SeahorsesVisit::checkSeahorseClick() {
     program.observer.answersClosed();
     const bool right = seahorse.number == targetNumber_;
     if (right) {
+        program.visit.answeredRight = true;
         seahorse.seahorseState = ToSlot;
         seahorse.stepsLeft = 0;
         homeX_ = seahorse.x;

@@ -326,6 +326,7 @@ void WavesVisit::checkHolderClick() {
         return;
     }
     problemSolved_ = true;
+    program.visit.answeredRight = true;
     program.observer.answersClosed();
     VisitState& visit = program.visit;
     if (visit.firstAttempt) {

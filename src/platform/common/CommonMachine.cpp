@@ -314,14 +314,23 @@ bool CommonMachine::resetMouse() {
     rangeMaxY_ = 199;
     moveMouseTo(320, 100);
     buttonsLatched_ = 0;
+    buttonsUnheard_ = 0;
     return true;
 }
 
 MouseDriverReading CommonMachine::readMouseDriver() {
     idlePoll();
+    const uint64_t now = clockMilliseconds();
+    const bool heardBefore = lastPressMs_ <= lastReadMs_ + ListeningGapMs;
+    const bool heardAfter = now <= lastPressMs_ + ListeningGapMs;
+    if (buttonsLatched_ != 0 && !heardBefore && !heardAfter) {
+        buttonsUnheard_ |= buttonsLatched_ & buttonsDown_;
+        buttonsLatched_ = 0;
+    }
     MouseDriverReading reading{static_cast<uint16_t>(mouseX_), static_cast<uint16_t>(mouseY_),
-                               static_cast<uint16_t>(buttonsDown_ | buttonsLatched_)};
+                               static_cast<uint16_t>((buttonsDown_ & ~buttonsUnheard_) | buttonsLatched_)};
     buttonsLatched_ = 0;
+    lastReadMs_ = now;
     return reading;
 }
 
@@ -331,7 +340,10 @@ void CommonMachine::moveMouseTo(int driverX, int driverY) {
 }
 
 void CommonMachine::setMouseButtons(uint16_t buttons) {
-    buttonsLatched_ |= buttons & ~buttonsDown_;
+    const uint16_t pressed = buttons & ~buttonsDown_;
+    if (pressed != 0) lastPressMs_ = clockMilliseconds();
+    buttonsLatched_ |= pressed;
+    buttonsUnheard_ &= buttons;
     buttonsDown_ = buttons;
 }
 

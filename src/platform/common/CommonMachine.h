@@ -17,6 +17,10 @@ namespace numora {
 
 using RgbPalette = std::array<uint8_t, 768>;  // 6-bit DAC values, as the program writes them
 
+// A little more than one frame of the areas, whose 100 ms clock ticks come 55 or 110 ms apart: the
+// longest the mouse goes unread while a scene listens to it.
+inline constexpr uint64_t ListeningGapMs = 150;
+
 // PC keyboard scan codes of the letters A..Z, as an Alt combination reports them.
 inline constexpr std::array<uint8_t, 26> LetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                                             49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
@@ -110,6 +114,12 @@ private:
     int mouseY_ = 100;
     uint16_t buttonsDown_ = 0;
     uint16_t buttonsLatched_ = 0;
+    // A press counts only while the program listens: the driver was read at most ListeningGapMs
+    // before it, or is read at most that long after it. A press made while nothing read the mouse
+    // (an animation, a wait, a fade) is dropped, and its button reads as up until it is let go.
+    uint64_t lastReadMs_ = 0;
+    uint64_t lastPressMs_ = 0;
+    uint16_t buttonsUnheard_ = 0;
     int rangeMinX_ = 0, rangeMaxX_ = 639, rangeMinY_ = 0, rangeMaxY_ = 199;
     std::array<uint8_t, ScreenBytes> shownGraphics_{};
     std::array<uint8_t, TextBytes> shownText_{};

@@ -122,25 +122,40 @@ TEST(SandBrushingSand, TheSilhouetteTakesTextureRowsFromTheScreenAndColumnsFromT
     EXPECT_EQ(screen[320 * 199 + 3], 250 + (3 + 199 % 16) % 6);
 }
 
-TEST(SandBrushingSand, ABoxIsCleanOnlyWhenNoSandColourIsLeftAnywhereInIt) {
-    std::vector<uint8_t> screen(ScreenBytes, 249);
-    const PixelAt pixelAt = [&](int16_t x, int16_t y) { return screen[320 * y + x]; };
+TEST(SandBrushingSand, OnlyTheStampedSandIsSandNeverTheWordWhateverItsColour) {
+    struct Case {
+        const char* what;
+        uint8_t shown, stamped;
+        bool sand;
+    };
+    for (const Case& c : {Case{"sand still lying", 251, 251, true}, Case{"the sand's white grain", 254, 254, true},
+                          Case{"a letter in a sand colour on the bare beach", 254, 30, false},
+                          Case{"a letter in another sand colour on the silhouette", 252, 250, false},
+                          Case{"a letter outside the sand range", 15, 30, false},
+                          Case{"the uncovered picture", 40, 251, false}, Case{"bare beach", 30, 30, false}})
+        EXPECT_EQ(isSandLeft(c.shown, c.stamped), c.sand) << c.what;
+}
+
+TEST(SandBrushingSand, ABoxIsCleanWhenNoMoreSandIsLeftInItThanAChildCanSee) {
+    std::vector<uint8_t> sand(ScreenBytes, 0);
+    const SandAt sandAt = [&](int16_t x, int16_t y) { return sand[320 * y + x] != 0; };
     const SlotBox box = slotBox(5);
     // Sand just outside the box does not count.
-    screen[320 * box.top + box.right + 1] = 255;
-    screen[320 * (box.bottom + 1) + box.left] = 250;
+    for (int k = 0; k < 20; ++k) {
+        sand[320 * box.top + box.right + 1 + k] = 1;
+        sand[320 * (box.bottom + 1) + box.left + k] = 1;
+    }
     int16_t scanRow = box.top;
-    screen[320 * box.bottom + box.right] = 250;
-    EXPECT_FALSE(boxFreeOfSand(box, scanRow, pixelAt));
-    EXPECT_EQ(scanRow, box.bottom - 1);
+    for (int k = 0; k < UnseenSandPixels + 1; ++k) sand[320 * box.bottom + box.right - k] = 1;
+    EXPECT_FALSE(boxFreeOfSand(box, scanRow, sandAt)) << "one pixel too many";
+    EXPECT_EQ(scanRow, box.bottom - 1) << "the rows above are clean";
 
-    screen[320 * box.bottom + box.right] = 3;
-    screen[320 * (box.top + 10) + box.left] = 254;  // behind the scan: no longer looked at
-    EXPECT_TRUE(boxFreeOfSand(box, scanRow, pixelAt));
-    EXPECT_EQ(scanRow, box.bottom);
+    sand[320 * box.bottom + box.right] = 0;
+    sand[320 * (box.top + 10) + box.left] = 1;  // behind the scan: no longer looked at
+    EXPECT_TRUE(boxFreeOfSand(box, scanRow, sandAt)) << "a speck too small to see";
 
     scanRow = box.top;
-    EXPECT_FALSE(boxFreeOfSand(box, scanRow, pixelAt));
+    EXPECT_FALSE(boxFreeOfSand(box, scanRow, sandAt)) << "the speck and the rest are too many";
     EXPECT_EQ(scanRow, box.top + 9);
 }
 

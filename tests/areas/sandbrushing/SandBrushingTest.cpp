@@ -32,11 +32,19 @@ void copyCompiledData(const TempDirectory& directory) {
 }
 
 // Blank files but for the coin (one pixel of its own colour), the compiled brushes, sand texture and
-// arrows, and pictures that are each one run of six pixels in row 26: buried, a 12x2 silhouette at
-// (left, top + 52) of its slot. Without fonts no word is written on the sand.
-void writeSmallSilhouetteData(const TempDirectory& directory) {
+// arrows, and pictures that are each one run of six pixels in row 26 from the column given: buried, a
+// 12x2 silhouette at (left + 2 column, top + 52) of its slot. Without fonts no word is written on the
+// sand; with the compiled resident blocks the words stand on the bare beach above the silhouettes.
+struct SilhouetteData {
+    uint8_t column = 0;
+    bool words = false;
+};
+void writeSmallSilhouetteData(const TempDirectory& directory, SilhouetteData shape = {}) {
     writeBlankDataFiles(directory);
     writeSettings(directory);
+    if (shape.words)
+        std::filesystem::copy_file(CompiledData / "QIL.DAT", directory.path() / "QIL.DAT",
+                                   std::filesystem::copy_options::overwrite_existing);
     std::vector<uint8_t> qil = directory.readFile("QIL.DAT");
     const std::vector<uint8_t> coin = {12, 0, 0, 0, 1, CoinColour, 255};
     std::copy(coin.begin(), coin.end(), qil.begin() + ResidentBlocksOffset + ResidentBlockSizes[0]);
@@ -44,7 +52,7 @@ void writeSmallSilhouetteData(const TempDirectory& directory) {
     std::filesystem::copy_file(CompiledData / "QIL15.DAT", directory.path() / "QIL15.DAT",
                                std::filesystem::copy_options::overwrite_existing);
     std::vector<uint8_t> pictures = directory.readFile(PictureBlocksFileName);
-    const std::vector<uint8_t> sixPixels = {5, 39, 0, 26, 6, 3, 3, 3, 3, 3, 3, 255};
+    const std::vector<uint8_t> sixPixels = {static_cast<uint8_t>(5 + shape.column), 39, shape.column, 26, 6, 3, 3, 3, 3, 3, 3, 255};
     for (const FileBlock& entry : PictureBlockEntries)
         std::copy(sixPixels.begin(), sixPixels.end(), pictures.begin() + entry.offset);
     directory.writeFile(PictureBlocksFileName, pictures);
@@ -97,9 +105,10 @@ struct PlannedVisit {
     bool memoryGivenBack = false;
 };
 PlannedVisit playPlanned(const std::function<Hand(const std::array<int, SlotCount>&)>& plan,
-                         const std::function<void(HeadlessMachine&, uint64_t)>& watch = {}) {
+                         const std::function<void(HeadlessMachine&, uint64_t)>& watch = {},
+                         SilhouetteData shape = {}) {
     TempDirectory dir;
-    writeSmallSilhouetteData(dir);
+    writeSmallSilhouetteData(dir, shape);
     SimulationOptions options;
     options.directory = dir.path();
     options.untilMs = 120000;
@@ -182,7 +191,7 @@ TEST(SandBrushingVisit, APictureIsUncoveredOnlyWhenNoSandIsLeftInItsBoxNotEvenUn
         hand.click(300, box.left + 70, box.top + 18);  // chosen; the brush works far from the sand
         // Between the boxes, the brush's head hides the silhouette at (110..121, 54..55).
         hand.move(500, box.left - 5, box.top + 40);
-        hand.move(1500, box.left + 2, box.top + 48);  // over the sand, hiding most of it
+        hand.move(1500, box.left + 7, box.top + 48);  // over the sand, hiding most of it, 14 pixels showing
         hand.move(2500, box.left + 40, box.top + 48);  // and on, leaving it brushed
         hand.key(3500, Esc);
         return hand;
@@ -191,6 +200,32 @@ TEST(SandBrushingVisit, APictureIsUncoveredOnlyWhenNoSandIsLeftInItsBoxNotEvenUn
     ASSERT_EQ(coins.size(), 1u);
     EXPECT_GT(coins[0], 2500u);
     EXPECT_LT(coins[0], 2600u);
+}
+
+TEST(SandBrushingVisit, ABrushedPicturePaysWithItsWordStillOnTheBareSandAndASpeckTooSmallToSee) {
+    struct Case {
+        const char* what;
+        uint8_t column;   // of the silhouette's run, in picture pixels
+        int16_t brushAt;  // where the brush stops, from the box's left: its patch reaches 22 beyond
+        bool pays;
+    };
+    for (const Case& c : {Case{"all the sand off, the word untouched beside it", 0, 2, true},
+                          Case{"a speck of twelve pixels left", 10, 3, true},
+                          Case{"fourteen pixels left", 10, 2, false}}) {
+        const SlotBox box = slotBox(2);
+        PlannedVisit visit = playPlanned(
+            [&](const std::array<int, SlotCount>& numbers) {
+                Hand hand;
+                hand.click(100, brushX(numbers[1]), BrushRowY);
+                hand.click(300, box.left + 80, box.top + 70);  // chosen far from the sand and the word
+                hand.move(500, box.left + c.brushAt, box.top + 48);
+                hand.move(1000, box.left + 80, box.top + 70);  // off the sand, the patch brushed
+                hand.key(3000, Esc);
+                return hand;
+            },
+            {}, {.column = c.column, .words = true});
+        EXPECT_EQ(timesOf(visit.events, "effect 1").size(), c.pays ? 1u : 0u) << c.what;
+    }
 }
 
 struct MessageCase {
