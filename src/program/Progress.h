@@ -22,6 +22,7 @@ struct VisitState {
     uint16_t visitCoins = 0;
     uint8_t problemsAttempted = 0;
     bool firstAttempt = false;
+    int64_t startedAt = 0;  // the machine's local seconds when the visit began
 };
 
 }  // namespace numora
