@@ -31,6 +31,7 @@ constexpr const char* Help =
     "  --aspect square   square pixels (320x200) instead of the 4:3 shape of a monitor of the time\n"
     "  --fullscreen      start in fullscreen\n"
     "\n"
+    "The progress report (instead of the game):\n"
     "  --report          write progress-report.html from the visit history (history.tsv, beside\n"
     "                    QIL.CFG) and open it in the browser; no game is started\n"
     "\n"
