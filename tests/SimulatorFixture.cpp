@@ -85,6 +85,7 @@ SimulationRun playAreaVisit(const TempDirectory& directory, uint8_t area, const 
     options.echoConsole = false;
     options.autoplay = how.autoplay;
     options.card = how.card;
+    options.startDay = how.startDay;
     HeadlessMachine machine(options);
     if (how.watch) machine.setStepObserver([&] { how.watch(machine); });
     SimulationRun run;

@@ -83,6 +83,7 @@ struct AreaVisitRun {
     SoundKit::Card card = SoundKit::Card::SoundBlaster;
     uint64_t untilMs = 400000;
     std::function<void(HeadlessMachine&)> watch = {};
+    int64_t startDay = SimulationOptions{}.startDay;
 };
 
 // A whole run on the data files in directory: the title, the menu, the area's portrait clicked, the

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/RunOn.h"
+#include "platform/Calendar.h"
 
 namespace numora {
 
@@ -19,14 +20,28 @@ uint64_t parseMilliseconds(const std::string& text, const std::string& option) {
     return value;
 }
 
-// HH:MM:SS.hh as milliseconds since midnight.
-uint64_t parseTimeOfDay(const std::string& text) {
+// HH:MM:SS.hh, or YYYY-MM-DDTHH:MM:SS.hh, into the options' time of day and date.
+void parseStart(const std::string& text, SimulationOptions& options) {
+    auto refuse = [&] {
+        throw std::invalid_argument("--start wants HH:MM:SS.hh or YYYY-MM-DDTHH:MM:SS.hh, not \"" + text + "\"");
+    };
+    std::string time = text;
+    if (std::size_t t = text.find('T'); t != std::string::npos) {
+        CalendarDate date;
+        char tail = 0;
+        if (t != 10 || std::sscanf(text.substr(0, t).c_str(), "%4d-%2d-%2d%c", &date.year, &date.month, &date.day,
+                                   &tail) != 3 ||
+            !isRealDate(date))
+            refuse();
+        options.startDay = daysFromDate(date);
+        time = text.substr(t + 1);
+    }
     unsigned hour = 0, minute = 0, second = 0, hundredths = 0;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%2u:%2u:%2u.%2u%c", &hour, &minute, &second, &hundredths, &tail) != 4 ||
+    if (std::sscanf(time.c_str(), "%2u:%2u:%2u.%2u%c", &hour, &minute, &second, &hundredths, &tail) != 4 ||
         hour > 23 || minute > 59 || second > 59 || hundredths > 99)
-        throw std::invalid_argument("--start wants a time of day HH:MM:SS.hh, not \"" + text + "\"");
-    return ((hour * 60ull + minute) * 60 + second) * 1000 + hundredths * 10ull;
+        refuse();
+    options.startOfDayMs = ((hour * 60ull + minute) * 60 + second) * 1000 + hundredths * 10ull;
 }
 
 std::string readWholeFile(const std::string& path) {
@@ -64,7 +79,7 @@ SimulatorCommandLine parseSimulatorCommandLine(const std::vector<std::string>& a
         } else if (argument == "--until") {
             options.untilMs = parseMilliseconds(value(), argument);
         } else if (argument == "--start") {
-            options.startOfDayMs = parseTimeOfDay(value());
+            parseStart(value(), options);
         } else if (argument == "--snap") {
             const std::string& snap = value();
             std::size_t colon = snap.find(':');

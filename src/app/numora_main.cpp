@@ -9,8 +9,12 @@
 
 #include "app/Folders.h"
 #include "app/Installation.h"
+#include "app/ReportCommand.h"
 #include "app/RunOn.h"
+#include "platform/common/DiskFolder.h"
+#include "platform/common/WallClock.h"
 #include "platform/sdl/SdlMachine.h"
+#include "shell/ProgressReport.h"
 
 namespace {
 
@@ -18,6 +22,7 @@ constexpr const char* Help =
     "Brinwick Numora: an arithmetic game for children aged 4 to 7.\n"
     "\n"
     "usage: numora [--aspect square] [--fullscreen] [SWITCH]\n"
+    "       numora --report\n"
     "  Run in a folder that holds the thirteen data files (QIL*.DAT), it keeps its settings there in\n"
     "  QIL.CFG and the name of a single child in QIL.NAM. Run anywhere else, it reads the installed\n"
     "  data files (share/games/numora under the installation prefix) and keeps QIL.CFG, QIL.NAM and\n"
@@ -26,6 +31,10 @@ constexpr const char* Help =
     "Window options (before the switch):\n"
     "  --aspect square   square pixels (320x200) instead of the 4:3 shape of a monitor of the time\n"
     "  --fullscreen      start in fullscreen\n"
+    "\n"
+    "The progress report (instead of the game):\n"
+    "  --report          write progress-report.html from the visit history (history.tsv, beside\n"
+    "                    QIL.CFG) and open it in the browser; no game is started\n"
     "\n"
     "Switches (only the first one counts):\n"
     "  P      the previews of the other two volumes, then exit\n"
@@ -58,12 +67,23 @@ std::optional<std::filesystem::path> userDataFolder() {
     return folder;
 }
 
+// The report is opened in the browser; without one, its path is printed.
+int writeAndOpenReport(const numora::Folders& folders) {
+    numora::DiskFolder folder(folders.program, folders.installedData);
+    int status = numora::writeProgressReport(folder, numora::readWallClock().day, std::cerr);
+    if (status != 0) return status;
+    std::filesystem::path page = folders.program / numora::ReportFileName;
+    if (!numora::openInBrowser(page)) std::cout << page.string() << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace numora;
     std::vector<std::string> arguments(argv + 1, argv + argc);
     WindowOptions window;
+    bool report = false;
     while (!arguments.empty()) {
         if (arguments[0] == "--help" || arguments[0] == "-h") {
             std::cout << Help;
@@ -73,7 +93,9 @@ int main(int argc, char** argv) {
             std::cout << "Brinwick Numora " << NumoraVersion << "\n";
             return 0;
         }
-        if (arguments[0] == "--fullscreen") {
+        if (arguments[0] == "--report") {
+            report = true;
+        } else if (arguments[0] == "--fullscreen") {
             window.fullscreen = true;
         } else if (arguments[0] == "--aspect" && arguments.size() > 1 &&
                    (arguments[1] == "square" || arguments[1] == "4:3")) {
@@ -89,6 +111,7 @@ int main(int argc, char** argv) {
     }
     try {
         Folders folders = chooseFolders(std::filesystem::current_path(), installedDataFolder(), userDataFolder);
+        if (report) return writeAndOpenReport(folders);
         SdlMachine machine(folders.program, folders.installedData, window);
         int status = runOn(machine, arguments);
         if (status != 0) machine.reportStop();

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     for (const std::string& argument : arguments) {
         if (argument == "--help" || argument == "-h") {
-            std::cout << "usage: numora-sim [--dir DIR] [--script FILE] [--until MS] [--start HH:MM:SS.hh]\n"
+            std::cout << "usage: numora-sim [--dir DIR] [--script FILE] [--until MS] [--start [YYYY-MM-DDT]HH:MM:SS.hh]\n"
                          "                  [--snap MS:FILE.png]... [--log FILE]\n"
                          "                  [--autoplay none|right|wrong-first|monkey] [--seed N]\n"
                          "                  [--card sb|adlib|none] [--no-mouse] [--wav FILE] [--] [PARAM]\n"

@@ -8,7 +8,9 @@
 #include "input/Mouse.h"
 #include "input/PlayKeys.h"
 #include "input/Waits.h"
+#include "platform/ProgramExit.h"
 #include "program/Program.h"
+#include "rewards/VisitHistory.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
 
@@ -30,6 +32,25 @@ void revealVisit(Program& program, const AreaVisit& visit) {
         putPicture(0, 0, program.backgroundPicture.bytes(), displaySurface(program));
         fadeIn(program, visit.palette(), FadeSteps, FadeDelayMs);
     }
+}
+
+// Problem after problem until the visit is complete or left.
+void playProblems(Program& program, AreaVisit& visit, uint8_t area) {
+    do {
+        if (program.nextAction != ActionToMenu) {
+            program.visit.firstAttempt = true;
+            program.visit.answeredRight = false;
+            program.mouse.clicked = false;
+            ++program.visit.problemsAttempted;
+            visit.poseProblem();
+        }
+        while (program.nextAction == ActionPlaying && !visit.problemSolved()) {
+            visit.frame();
+            pollPlayKeys(program);
+        }
+        if (visit.problemSolved() || program.nextAction == ActionProblemDone)
+            finishProblem(program, area, visit.problemsPosed());
+    } while (program.nextAction == ActionPlaying);
 }
 
 }  // namespace
@@ -70,35 +91,30 @@ void runVisit(Program& program, AreaVisit& visit) {
     if (!inDemo(program)) blackPalette(program);
     visit.load();
     program.nextAction = ActionPlaying;
-    program.visit = VisitState{};
+    program.visit = VisitState{.startedAt = program.machine.localSeconds()};
     program.sparkle.countdown = 0;
     // In the attract loop the visit's first presentation wipes in, even one the area makes as it
     // builds its background.
     if (inDemo(program)) program.presentation.demoWipePending = true;
-    visit.buildBackground();
-    revealVisit(program, visit);
-    setAreaMouseWindow(program, area);
-    do {
-        if (program.nextAction != ActionToMenu) {
-            program.visit.firstAttempt = true;
-            program.visit.answeredRight = false;
-            program.mouse.clicked = false;
-            ++program.visit.problemsAttempted;
-            visit.poseProblem();
-        }
-        while (program.nextAction == ActionPlaying && !visit.problemSolved()) {
-            visit.frame();
-            pollPlayKeys(program);
-        }
-        if (visit.problemSolved() || program.nextAction == ActionProblemDone)
-            finishProblem(program, area, visit.problemsPosed());
-    } while (program.nextAction == ActionPlaying);
-    program.observer.answersClosed();
-    program.mouse.pressSpent = false;
-    visit.leave();
-    visit.freeBlocks();
-    if (inDemo(program)) return;
-    fadeOut(program, visit.palette(), FadeSteps, FadeDelayMs);
+    try {
+        visit.buildBackground();
+        revealVisit(program, visit);
+        setAreaMouseWindow(program, area);
+        playProblems(program, visit, area);
+        program.observer.answersClosed();
+        program.mouse.pressSpent = false;
+        visit.leave();
+        visit.freeBlocks();
+        if (inDemo(program)) return;
+        fadeOut(program, visit.palette(), FadeSteps, FadeDelayMs);
+    } catch (const WindowClosed&) {
+        // A closed window ends the visit as Alt-X would, and it is kept all the same.
+        if (inDemo(program)) throw;
+        if (program.nextAction == ActionPlaying || program.nextAction == ActionProblemDone)
+            program.nextAction = ActionQuit;
+        recordVisit(program, area);
+        throw;
+    }
     recordVisit(program, area);
 }
 
@@ -160,6 +176,7 @@ void recordVisit(Program& program, uint8_t area) {
         progress.bestVisit[area] = static_cast<uint8_t>(visit.visitCoins);
         progress.bestVisit[area + ProblemsIndex] = visit.problemsAttempted;
     }
+    keepVisit(program, area);
 }
 
 }  // namespace numora

@@ -82,7 +82,8 @@ bool takeFrameClick(Program& program, const Palette& palette, bool pointerActive
 void showInstructions(Program& program, uint8_t area);
 // The first-attempt coin along the top edge, turning for 13 frames before it rests.
 void awardCoin(Program& program);
-// The end-of-visit bookkeeping: the coins into the total, the latest and best visit.
+// The end-of-visit bookkeeping: the coins into the total, the latest and best visit, and a line in
+// the visit history.
 void recordVisit(Program& program, uint8_t area);
 // The visit after a finished problem: complete when problemsPosed reached the area's count, even
 // if Esc was pressed while the last problem was being rewarded; otherwise it goes on unless it was left.

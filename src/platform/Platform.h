@@ -73,7 +73,22 @@ public:
     virtual void shutdown() = 0;
 };
 
-class Platform {
+// Files of one folder. Names are plain file names; anything else is refused. Only regular files are
+// read: a named pipe, socket or device of that name counts as no file.
+class Folder {
+public:
+    virtual ~Folder() = default;
+    virtual bool fileOpenable(std::string_view name) = 0;
+    // True when the folder holds an entry of that name other than a named pipe, socket or device.
+    virtual bool nameTaken(std::string_view name) = 0;
+    virtual std::unique_ptr<PlatformFile> openFile(std::string_view name) = 0;  // for reading
+    // Replaces the file on close, through a symbolic link to where it leads, keeping its mode; null for
+    // a write-protected file. Where the folder takes no new file, the file is rewritten in place.
+    virtual std::unique_ptr<PlatformFile> createFile(std::string_view name) = 0;
+};
+
+// The machine is also the Folder of the program's current directory.
+class Platform : public Folder {
 public:
     virtual ~Platform() = default;
 
@@ -107,16 +122,9 @@ public:
     // Clock. Reading the clock is a poll: when nothing else happens it lets about a millisecond pass.
     virtual TimeOfDay timeOfDay() = 0;
     virtual void delayMilliseconds(unsigned ms) = 0;
-
-    // Files in the current directory. Names are plain file names; anything else is refused. Only
-    // regular files are read: a named pipe, socket or device of that name counts as no file.
-    virtual bool fileOpenable(std::string_view name) = 0;
-    // True when the directory holds an entry of that name other than a named pipe, socket or device.
-    virtual bool nameTaken(std::string_view name) = 0;
-    virtual std::unique_ptr<PlatformFile> openFile(std::string_view name) = 0;  // for reading
-    // Replaces the file on close, through a symbolic link to where it leads, keeping its mode; null for
-    // a write-protected file. Where the folder takes no new file, the file is rewritten in place.
-    virtual std::unique_ptr<PlatformFile> createFile(std::string_view name) = 0;
+    // The local date and time, in seconds since 1970-01-01 00:00 local time, on the same clock as
+    // timeOfDay; reading it lets no time pass.
+    virtual int64_t localSeconds() = 0;
 
     virtual SoundKit& soundKit() = 0;
 

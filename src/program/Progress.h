@@ -24,6 +24,7 @@ struct VisitState {
     bool firstAttempt = false;
     // The problem on the screen has had its right answer: it counts even if the visit is left now.
     bool answeredRight = false;
+    int64_t startedAt = 0;  // the machine's local seconds when the visit began
 };
 
 }  // namespace numora

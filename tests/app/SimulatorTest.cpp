@@ -102,6 +102,26 @@ TEST(SimulatorCommandLine, OptionsAndTheProgramsOwnParameters) {
         EXPECT_THROW(parseSimulatorCommandLine(bad), std::invalid_argument) << bad[0];
 }
 
+TEST(SimulatorCommandLine, StartTakesADateBeforeTheTimeOfDay) {
+    auto dated = parseSimulatorCommandLine({"--start", "2024-02-29T07:30:00.00"}).options;
+    EXPECT_EQ(dated.startDay, daysFromDate({2024, 2, 29}));
+    EXPECT_EQ(dated.startOfDayMs, (7 * 60 + 30) * 60 * 1000ull);
+    EXPECT_EQ(parseSimulatorCommandLine({"--start", "07:30:00.00"}).options.startDay, SimulationOptions{}.startDay);
+    for (auto bad : {"2023-02-29T07:30:00.00", "2024-13-01T07:30:00.00", "24-01-01T07:30:00.00",
+                     "2024-01-01T", "2024-01-01 07:30:00.00x", "2024-01-01T25:00:00.00"})
+        EXPECT_THROW(parseSimulatorCommandLine({"--start", bad}), std::invalid_argument) << bad;
+}
+
+TEST(SimulatorClock, LocalSecondsRunOnFromTheStartDateAndPastMidnight) {
+    SimulationOptions options;
+    options.startDay = daysFromDate({2026, 3, 1});
+    options.startOfDayMs = ((23 * 60 + 59) * 60 + 59) * 1000ull;
+    Bench bench(options);
+    EXPECT_EQ(bench.machine.localSeconds(), options.startDay * 86400 + 86399);
+    bench.machine.advance(1500);
+    EXPECT_EQ(dateFromDays(bench.machine.localSeconds() / 86400), (CalendarDate{2026, 3, 2}));
+}
+
 TEST(SimulatorBinary, RunsOutOfTimeWithStatusThreeAndWritesSnapsAndLog) {
     TempDirectory dir;
     writeBlankDataFiles(dir);

@@ -39,7 +39,10 @@ TEST(RecordVisit, CountsTheProblemsAndKeepsTheBestVisit) {
              VisitCase{"a tie keeps the older best", ActionVisitComplete, 7, 9, 7, 10, 7, 9, 7, 10},
              VisitCase{"one more coin replaces it", ActionVisitComplete, 8, 9, 7, 10, 8, 9, 8, 9},
          }) {
-        Bench bench;
+        TempDirectory dir;  // where the visit history goes
+        SimulationOptions options;
+        options.directory = dir.path();
+        Bench bench(options);
         Program& program = bench.program;
         program.progress.coinsEarnedTotal = 5;
         program.progress.bestVisit[3] = c.bestCoinsBefore;

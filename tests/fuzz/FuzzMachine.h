@@ -64,6 +64,7 @@ public:
 
 protected:
     uint64_t clockMilliseconds() override { return now_; }
+    int64_t firstDay() override { return 0; }
     void idlePoll() override { ++now_; }
     void echoConsoleText(std::string_view) override {}
 

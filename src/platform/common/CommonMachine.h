@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/common/DiskFolder.h"
 
 namespace numora {
 
@@ -55,16 +56,18 @@ public:
 
     TimeOfDay timeOfDay() override;
 
-    bool fileOpenable(std::string_view name) override;
-    bool nameTaken(std::string_view name) override;
-    std::unique_ptr<PlatformFile> openFile(std::string_view name) override;
-    std::unique_ptr<PlatformFile> createFile(std::string_view name) override;
+    int64_t localSeconds() override;
+
+    bool fileOpenable(std::string_view name) override { return folder_.fileOpenable(name); }
+    bool nameTaken(std::string_view name) override { return folder_.nameTaken(name); }
+    std::unique_ptr<PlatformFile> openFile(std::string_view name) override { return folder_.openFile(name); }
+    std::unique_ptr<PlatformFile> createFile(std::string_view name) override { return folder_.createFile(name); }
 
     const RgbPalette& dac() const { return dac_; }
     int cursorColumn() const { return cursorColumn_; }
     int cursorRow() const { return cursorRow_; }
     bool cursorVisible() const { return cursorVisible_; }
-    const std::filesystem::path& directory() const { return directory_; }
+    const std::filesystem::path& directory() const { return folder_.directory(); }
     // The console's last written line as UTF-8, without trailing blanks: where a stopping program
     // has left its message.
     std::string lastConsoleLine() const;
@@ -76,6 +79,8 @@ public:
 protected:
     // Milliseconds since midnight of the first day, on a clock that never goes back.
     virtual uint64_t clockMilliseconds() = 0;
+    // The first day's date, in days since 1970-01-01.
+    virtual int64_t firstDay() = 0;
     // A poll found nothing new: let about a millisecond pass and take in new input.
     virtual void idlePoll() = 0;
     // Console text, as UTF-8, for a listener outside the window (a terminal, the simulator's output).
@@ -94,11 +99,8 @@ protected:
 private:
     void putCharacter(uint8_t character, uint8_t attribute);
     void scrollUp();
-    std::filesystem::path pathOf(std::string_view name) const;
-    std::filesystem::path readPathOf(std::string_view name) const;
 
-    std::filesystem::path directory_;
-    std::optional<std::filesystem::path> dataDirectory_;
+    DiskFolder folder_;
     DisplayMode mode_ = DisplayMode::Text;
     std::array<uint8_t, ScreenBytes> graphics_{};
     std::array<uint8_t, TextBytes> text_{};

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Calendar.h"
 #include "platform/Observer.h"
 #include "platform/common/CommonMachine.h"
 #include "platform/headless/Autoplay.h"
@@ -27,6 +28,7 @@ struct SimulationOptions {
     std::vector<ScriptLine> script;
     uint64_t untilMs = 600000;
     uint64_t startOfDayMs = 9ull * 60 * 60 * 1000;
+    int64_t startDay = daysFromDate({2026, 1, 5});  // the date the clock starts on, a Monday
     std::vector<std::pair<uint64_t, std::filesystem::path>> snaps;
     std::optional<std::filesystem::path> logFile;
     AutoplayMode autoplay = AutoplayMode::None;
@@ -81,6 +83,7 @@ public:
 
 protected:
     uint64_t clockMilliseconds() override { return options_.startOfDayMs + now_; }
+    int64_t firstDay() override { return options_.startDay; }
     void idlePoll() override { step(); }
     void echoConsoleText(std::string_view utf8) override;
     void fileWritten(std::string_view name) override;

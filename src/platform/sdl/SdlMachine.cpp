@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "platform/common/WallClock.h"
 #include "platform/ProgramExit.h"
 #include "platform/sdl/WindowIcon.h"
 
@@ -23,16 +23,6 @@ constexpr int MinimumWindowWidth = 640;
 constexpr int TextWidth = 640, TextHeight = 400;
 
 bool terminalAttached() { return ::isatty(STDERR_FILENO) == 1 || ::isatty(STDOUT_FILENO) == 1; }
-
-uint64_t wallClockMillisecondsSinceMidnight() {
-    auto now = std::chrono::system_clock::now();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    auto sinceEpoch = now.time_since_epoch();
-    uint64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
-    return ((local.tm_hour * 60ull + local.tm_min) * 60 + local.tm_sec) * 1000 + ms;
-}
 
 }  // namespace
 
@@ -79,7 +69,9 @@ SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::files
     echoToTerminal_ = ::isatty(STDOUT_FILENO) == 1;
     started_ = std::chrono::steady_clock::now();
     nextFrame_ = started_;
-    startOfDayMs_ = wallClockMillisecondsSinceMidnight();
+    const WallClock wallClock = readWallClock();
+    firstDay_ = wallClock.day;
+    startOfDayMs_ = wallClock.millisecondsSinceMidnight;
 }
 
 void SdlMachine::setWindowIcon() {

@@ -39,6 +39,7 @@ public:
 
 protected:
     uint64_t clockMilliseconds() override;
+    int64_t firstDay() override { return firstDay_; }
     void idlePoll() override;
     void echoConsoleText(std::string_view utf8) override;
 
@@ -74,6 +75,7 @@ private:
 
     std::chrono::steady_clock::time_point started_;
     uint64_t startOfDayMs_ = 0;
+    int64_t firstDay_ = 0;
     std::chrono::steady_clock::time_point nextFrame_;
     std::chrono::nanoseconds framePeriod_{16'666'667};
     bool repaintWanted_ = true;

@@ -1,0 +1,170 @@
+#include "rewards/VisitHistory.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+
+#include "platform/Calendar.h"
+#include "platform/common/CommonMachine.h"
+#include "program/Program.h"
+
+namespace numora {
+
+namespace {
+
+constexpr int64_t DaySeconds = 24 * 60 * 60;
+// Larger figures than these are no visit of this program.
+constexpr unsigned MostProblems = 255;
+constexpr unsigned MostSeconds = 7 * 24 * 60 * 60;
+constexpr std::size_t FieldCount = 7;
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string_view::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+std::optional<unsigned> parseCount(std::string_view text, unsigned most) {
+    unsigned value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > most) return std::nullopt;
+    return value;
+}
+
+// YYYY-MM-DD HH:MM:SS
+std::optional<int64_t> parseMoment(std::string_view text) {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    auto part = [&](std::size_t at, std::size_t length, unsigned most) { return parseCount(text.substr(at, length), most); };
+    auto year = part(0, 4, 9999), month = part(5, 2, 12), day = part(8, 2, 31);
+    auto hour = part(11, 2, 23), minute = part(14, 2, 59), second = part(17, 2, 59);
+    if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+    CalendarDate date{static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day)};
+    if (!isRealDate(date)) return std::nullopt;
+    return daysFromDate(date) * DaySeconds + (*hour * 60 + *minute) * 60 + *second;
+}
+
+std::string formatMoment(int64_t seconds) {
+    int64_t days = seconds >= 0 ? seconds / DaySeconds : (seconds - DaySeconds + 1) / DaySeconds;
+    int64_t ofDay = seconds - days * DaySeconds;
+    CalendarDate date = dateFromDays(days);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year, date.month, date.day,
+                  static_cast<int>(ofDay / 3600), static_cast<int>(ofDay / 60 % 60), static_cast<int>(ofDay % 60));
+    return text;
+}
+
+// A name keeps its characters; only what would break a line or a column becomes a space.
+std::string nameForLine(std::string_view name) {
+    std::string clean(name);
+    for (char& c : clean)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    return clean;
+}
+
+void note(std::string_view message) { std::cerr << "numora: " << HistoryFileName << ": " << message << '\n'; }
+
+}  // namespace
+
+std::string formatVisitLine(const VisitEntry& visit) {
+    return formatMoment(visit.startedAt) + '\t' + nameForLine(visit.child) + '\t' + std::to_string(visit.area) + '\t' +
+           std::to_string(visit.problems) + '\t' + std::to_string(visit.coins) + '\t' +
+           (visit.finished ? "yes" : "no") + '\t' + std::to_string(visit.seconds);
+}
+
+std::optional<VisitEntry> parseVisitLine(std::string_view line) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    std::vector<std::string_view> fields = splitFields(line);
+    if (fields.size() != FieldCount) return std::nullopt;
+    VisitEntry visit;
+    auto started = parseMoment(fields[0]);
+    auto area = parseCount(fields[2], 5);
+    auto problems = parseCount(fields[3], MostProblems);
+    auto coins = parseCount(fields[4], MostProblems);
+    auto seconds = parseCount(fields[6], MostSeconds);
+    if (!started || fields[1].empty() || !area || *area < 1 || !problems || !coins || *coins > *problems ||
+        (fields[5] != "yes" && fields[5] != "no") || !seconds)
+        return std::nullopt;
+    visit.startedAt = *started;
+    visit.child = std::string(fields[1]);
+    visit.area = static_cast<uint8_t>(*area);
+    visit.problems = *problems;
+    visit.coins = *coins;
+    visit.finished = fields[5] == "yes";
+    visit.seconds = *seconds;
+    return visit;
+}
+
+VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes) {
+    VisitHistory history;
+    std::size_t lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (line == HistoryHeader || line.empty() || line == "\r") continue;
+        if (std::optional<VisitEntry> visit = parseVisitLine(line)) {
+            history.visits.push_back(std::move(*visit));
+        } else {
+            ++history.linesLeftOut;
+            notes << "numora: " << HistoryFileName << " line " << lineNumber << " is not a visit; it is left out\n";
+        }
+    }
+    return history;
+}
+
+std::optional<std::string> readHistoryText(Folder& folder) {
+    if (!folder.nameTaken(HistoryFileName)) return std::string();
+    std::unique_ptr<PlatformFile> file = folder.openFile(HistoryFileName);
+    uint32_t size = 0;
+    if (!file || !file->size(size)) return std::nullopt;
+    std::string text(size, '\0');
+    bool whole = file->read(std::span(reinterpret_cast<uint8_t*>(text.data()), text.size())) == text.size();
+    file->close();
+    if (!whole) return std::nullopt;
+    return text;
+}
+
+std::string historyWithVisit(std::string_view text, const VisitEntry& visit) {
+    std::string body(text);
+    if (body.starts_with(HistoryHeader)) body.erase(0, std::min(body.size(), HistoryHeader.size() + 1));
+    if (!body.empty() && !body.ends_with('\n')) body += '\n';
+    body += formatVisitLine(visit) + '\n';
+    const std::size_t lines = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
+    // The new line itself is short, so the cutting stops before it.
+    std::size_t cut = 0;
+    for (std::size_t drop = lines > HistoryVisitLimit ? lines - HistoryVisitLimit : 0;
+         drop > 0 || body.size() - cut > HistoryByteLimit; drop -= drop > 0 ? 1 : 0)
+        cut = body.find('\n', cut) + 1;
+    return std::string(HistoryHeader) + '\n' + body.substr(cut);
+}
+
+void keepVisit(Program& program, uint8_t area) {
+    const VisitState& state = program.visit;
+    VisitEntry visit;
+    visit.startedAt = state.startedAt;
+    visit.child = pcTextToUtf8(program.playerName);
+    visit.area = area;
+    visit.problems = state.problemsAttempted;
+    visit.coins = state.visitCoins;
+    visit.finished = program.nextAction == ActionVisitComplete;
+    visit.seconds = static_cast<unsigned>(std::clamp<int64_t>(program.machine.localSeconds() - state.startedAt, 0, MostSeconds));
+
+    std::optional<std::string> old = readHistoryText(program.machine);
+    if (!old) {
+        note("cannot be read; this visit is not added to it");
+        return;
+    }
+    std::string text = historyWithVisit(*old, visit);
+    std::unique_ptr<PlatformFile> file = program.machine.createFile(HistoryFileName);
+    if (!file || !file->write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) || !file->close())
+        note("cannot be written; this visit is not added to it");
+}
+
+}  // namespace numora

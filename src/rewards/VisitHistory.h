@@ -1,0 +1,57 @@
+#pragma once
+// Every visit of an area, kept between runs for the grown-ups' report: one tab-separated line per
+// visit in history.tsv beside QIL.CFG. The file is replaced whole on every visit, as QIL.CFG is, and
+// keeps only the newest HistoryVisitLimit lines.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace numora {
+
+struct Program;
+
+inline constexpr std::string_view HistoryFileName = "history.tsv";
+inline constexpr std::string_view HistoryHeader = "started\tchild\tarea\tproblems\tcoins\tfinished\tseconds";
+// Ten visits a day for ten years; the oldest lines go first.
+inline constexpr std::size_t HistoryVisitLimit = 36500;
+// A file this large holds more than visits; its oldest lines go too.
+inline constexpr std::size_t HistoryByteLimit = 4 * 1024 * 1024;
+
+struct VisitEntry {
+    int64_t startedAt = 0;  // local seconds since 1970-01-01 00:00
+    std::string child;      // UTF-8, as typed
+    uint8_t area = 1;       // 1..5
+    unsigned problems = 0;
+    unsigned coins = 0;     // the problems right at the first try
+    bool finished = false;  // false: left with Esc, Alt-X or a closed window
+    unsigned seconds = 0;
+    bool operator==(const VisitEntry&) const = default;
+};
+
+std::string formatVisitLine(const VisitEntry& visit);
+// Nothing for a line that is not a visit in this form.
+std::optional<VisitEntry> parseVisitLine(std::string_view line);
+
+struct VisitHistory {
+    std::vector<VisitEntry> visits;  // in the file's order
+    std::size_t linesLeftOut = 0;    // lines that are not visits, the header and blank lines aside
+};
+
+// The visits of the file's text; each line left out is named on notes.
+VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes);
+// The file's text; empty when there is none.
+std::optional<std::string> readHistoryText(Folder& folder);
+// The file with one more line, its oldest lines dropped beyond the limits.
+std::string historyWithVisit(std::string_view text, const VisitEntry& visit);
+
+// The visit now being recorded, into the history; a history that cannot be read or written is
+// named on standard error and the game goes on.
+void keepVisit(Program& program, uint8_t area);
+
+}  // namespace numora
