@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/common/ReplacedFiles.h"
 
 namespace numora {
 
@@ -64,6 +65,11 @@ public:
     // The console's last written line as UTF-8, without trailing blanks: where a stopping program
     // has left its message.
     std::string lastConsoleLine() const;
+    // That line, and when it names the file the machine last looked for, where it looked: the
+    // message for standard error and the message box.
+    std::string stopReport() const;
+    // The system calls that replace a file; a test may watch them.
+    void useFileCalls(FileCalls& calls) { fileCalls_ = &calls; }
 
     // The DOS time of day for a moment given in milliseconds since midnight: the clock advances with
     // the 18.2 Hz system timer, so its hundredths move in steps of 5 or 6.
@@ -92,9 +98,18 @@ private:
     void scrollUp();
     std::filesystem::path pathOf(std::string_view name) const;
     std::filesystem::path readPathOf(std::string_view name) const;
+    // A regular file of that name open for reading, or -1.
+    int openForReading(std::string_view name);
+    void noteFile(std::string_view name, std::string where);
 
     std::filesystem::path directory_;
     std::optional<std::filesystem::path> dataDirectory_;
+    FileCalls* fileCalls_;
+    // The file the machine last looked for, and where.
+    struct FileNote {
+        std::string name;
+        std::string where;
+    } fileNote_;
     DisplayMode mode_ = DisplayMode::Text;
     std::array<uint8_t, ScreenBytes> graphics_{};
     std::array<uint8_t, TextBytes> text_{};
