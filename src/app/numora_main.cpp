@@ -20,7 +20,8 @@ constexpr const char* Help =
     "  Run in a folder that holds the thirteen data files (QIL*.DAT), it keeps its settings there in\n"
     "  QIL.CFG and the name of a single child in QIL.NAM. Run anywhere else, it reads the installed\n"
     "  data files (share/numora beside its bin folder) and keeps QIL.CFG, QIL.NAM and SCREEN.VGA in\n"
-    "  ~/.local/share/Brinwick/Numora.\n"
+    "  ~/.local/share/Brinwick/Numora; when that folder cannot be made, in the folder it was started\n"
+    "  from, and says so on standard error.\n"
     "\n"
     "Window options (before the switch):\n"
     "  --aspect square   square pixels (320x200) instead of the 4:3 shape of a monitor of the time\n"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
     }
     try {
         Folders folders = chooseFolders(std::filesystem::current_path(), installedDataFolder(), userDataFolder);
+        // SDL's message names the folder it tried to make and why it could not.
+        if (folders.fallbackNotice) std::cerr << "numora: " << SDL_GetError() << "; " << *folders.fallbackNotice << "\n";
         SdlMachine machine(folders.program, folders.installedData, window);
         int status = runOn(machine, arguments);
         if (status != 0) machine.reportStop();
