@@ -79,12 +79,7 @@ public:
         return done;
     }
     bool write(std::span<const uint8_t>) override { return false; }
-    bool size(uint64_t& bytes) override {
-        struct stat info {};
-        if (fd_ < 0 || ::fstat(fd_, &info) != 0) return false;
-        bytes = static_cast<uint64_t>(info.st_size);
-        return true;
-    }
+    bool size(uint64_t& bytes) override { return sizeOfOpenFile(fd_, bytes); }
     bool close() override {
         if (fd_ < 0) return false;
         const bool ok = ::close(fd_) == 0;

@@ -89,12 +89,7 @@ public:
     bool seek(uint32_t) override { return false; }
     std::size_t read(std::span<uint8_t>) override { return 0; }
     bool write(std::span<const uint8_t> bytes) override { return fd_ >= 0 && calls_.write(fd_, bytes); }
-    bool size(uint64_t& bytes) override {
-        struct stat info {};
-        if (fd_ < 0 || ::fstat(fd_, &info) != 0) return false;
-        bytes = static_cast<uint64_t>(info.st_size);
-        return true;
-    }
+    bool size(uint64_t& bytes) override { return sizeOfOpenFile(fd_, bytes); }
     // The lock is held until the new file stands under its name.
     bool close() override {
         if (fd_ < 0) return false;
@@ -173,6 +168,13 @@ void FileCalls::syncFolder(const std::filesystem::path& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+bool sizeOfOpenFile(int fd, uint64_t& bytes) {
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) return false;
+    bytes = static_cast<uint64_t>(info.st_size);
+    return true;
 }
 
 FileCalls& systemFileCalls() {

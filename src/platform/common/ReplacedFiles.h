@@ -29,6 +29,9 @@ public:
 
 FileCalls& systemFileCalls();
 
+// The whole size of an open file, for reading and written files alike.
+bool sizeOfOpenFile(int fd, uint64_t& bytes);
+
 // A file that replaces target when it is closed successfully, with the given permissions (or those
 // a new file gets); null when target's folder takes no new file. Temporary files of target left by
 // a copy that was killed while writing are removed first.
