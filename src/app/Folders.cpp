@@ -16,10 +16,12 @@ bool holdsDataFiles(const std::filesystem::path& folder) {
 
 Folders chooseFolders(const std::filesystem::path& current, const std::filesystem::path& installedData,
                       const std::function<std::optional<std::filesystem::path>()>& userFolder) {
-    if (holdsDataFiles(current) || !holdsDataFiles(installedData)) return {current, std::nullopt};
+    if (holdsDataFiles(current) || !holdsDataFiles(installedData)) return {current, std::nullopt, std::nullopt};
     std::optional<std::filesystem::path> user = userFolder();
-    if (!user) return {current, installedData};
-    return {*user, installedData};
+    if (!user)
+        return {current, installedData,
+                "QIL.CFG, QIL.NAM and SCREEN.VGA are kept in " + current.string() + " instead"};
+    return {*user, installedData, std::nullopt};
 }
 
 }  // namespace numora

@@ -26,7 +26,8 @@ constexpr const char* Help =
     "  Run in a folder that holds the thirteen data files (QIL*.DAT), it keeps its settings there in\n"
     "  QIL.CFG and the name of a single child in QIL.NAM. Run anywhere else, it reads the installed\n"
     "  data files (share/games/numora under the installation prefix) and keeps QIL.CFG, QIL.NAM and\n"
-    "  SCREEN.VGA in ~/.local/share/Brinwick/Numora.\n"
+    "  SCREEN.VGA in ~/.local/share/Brinwick/Numora; when that folder cannot\n"
+    "  be made, in the folder it was started from, and says so on standard error.\n"
     "\n"
     "Window options (before the switch):\n"
     "  --aspect square   square pixels (320x200) instead of the 4:3 shape of a monitor of the time\n"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
     }
     try {
         Folders folders = chooseFolders(std::filesystem::current_path(), installedDataFolder(), userDataFolder);
+        // SDL's message names the folder it tried to make and why it could not.
+        if (folders.fallbackNotice) std::cerr << "numora: " << SDL_GetError() << "; " << *folders.fallbackNotice << "\n";
         if (report) return writeAndOpenReport(folders);
         SdlMachine machine(folders.program, folders.installedData, window);
         int status = runOn(machine, arguments);

@@ -17,11 +17,13 @@ void randomInRange(Program& program, uint16_t& value, uint16_t lo, uint16_t hi) 
     value = static_cast<uint16_t>(lo + program.random.below(static_cast<uint16_t>(hi - lo + 1)));
 }
 
-void seedRandomFromClock(Program& program) {
+uint32_t seedRandomFromClock(Program& program) {
     TimeOfDay time = program.machine.timeOfDay();
     uint32_t low = static_cast<uint32_t>(time.hour) << 8 | time.minute;
     uint32_t high = static_cast<uint32_t>(time.second) << 8 | time.hundredths;
-    program.random.seed(high << 16 | low);
+    const uint32_t seed = high << 16 | low;
+    program.random.seed(seed);
+    return seed;
 }
 
 }  // namespace numora

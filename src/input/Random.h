@@ -11,7 +11,8 @@ struct Program;
 void randomInRange(Program& program, uint8_t& value, uint8_t lo, uint8_t hi);
 void randomInRange(Program& program, int16_t& value, int16_t lo, int16_t hi);
 void randomInRange(Program& program, uint16_t& value, uint16_t lo, uint16_t hi);
-// Seeds the generator from the time of day: hour and minute low, second and hundredths high.
-void seedRandomFromClock(Program& program);
+// Seeds the generator from the time of day: hour and minute low, second and hundredths high. Returns
+// the seed, the same for every call within one tick of the clock.
+uint32_t seedRandomFromClock(Program& program);
 
 }  // namespace numora

@@ -46,7 +46,7 @@ public:
     // Reads up to bytes.size() bytes; returns how many were read.
     virtual std::size_t read(std::span<uint8_t> bytes) = 0;
     virtual bool write(std::span<const uint8_t> bytes) = 0;
-    virtual bool size(uint32_t& bytes) = 0;
+    virtual bool size(uint64_t& bytes) = 0;  // the whole size, however large
     virtual bool close() = 0;
 };
 
@@ -83,7 +83,9 @@ public:
     virtual bool nameTaken(std::string_view name) = 0;
     virtual std::unique_ptr<PlatformFile> openFile(std::string_view name) = 0;  // for reading
     // Replaces the file on close, through a symbolic link to where it leads, keeping its mode; null for
-    // a write-protected file. Where the folder takes no new file, the file is rewritten in place.
+    // a write-protected file and where the name leads to something other than a regular file (a
+    // device, a pipe, a folder), which is left as it is. Where the folder takes no new file, the file
+    // is rewritten in place.
     virtual std::unique_ptr<PlatformFile> createFile(std::string_view name) = 0;
 };
 

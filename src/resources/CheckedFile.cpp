@@ -37,8 +37,8 @@ void CheckedFile::write(std::span<const uint8_t> bytes) {
     if (!file_ || !file_->write(bytes)) fail("write");
 }
 
-uint32_t CheckedFile::size() {
-    uint32_t bytes = 0;
+uint64_t CheckedFile::size() {
+    uint64_t bytes = 0;
     if (!file_ || !file_->size(bytes)) fail("take the size of");
     return bytes;
 }

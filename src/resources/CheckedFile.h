@@ -31,7 +31,7 @@ public:
     // Reads exactly bytes.size() bytes; a file that ends sooner is a failed read.
     void read(std::span<uint8_t> bytes);
     void write(std::span<const uint8_t> bytes);
-    uint32_t size();
+    uint64_t size();
     void close();
 
 private:

@@ -122,8 +122,9 @@ VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes) {
 std::optional<std::string> readHistoryText(Folder& folder) {
     if (!folder.nameTaken(HistoryFileName)) return std::string();
     std::unique_ptr<PlatformFile> file = folder.openFile(HistoryFileName);
-    uint32_t size = 0;
-    if (!file || !file->size(size)) return std::nullopt;
+    uint64_t size = 0;
+    // Far past what the game ever writes, the file is someone else's: it is left alone, not read.
+    if (!file || !file->size(size) || size > 4 * HistoryByteLimit) return std::nullopt;
     std::string text(size, '\0');
     bool whole = file->read(std::span(reinterpret_cast<uint8_t*>(text.data()), text.size())) == text.size();
     file->close();

@@ -14,7 +14,7 @@ void checkDataFile(Program& program, std::string_view name, uint32_t size) {
         throw ProgramExit{ErrorExitCode};
     }
     CheckedFile file = CheckedFile::openForReading(program, name);
-    uint32_t actual = file.size();
+    const uint64_t actual = file.size();
     file.close();
     if (actual != size) {
         program.machine.writeText("Error - Incorrect file version (" + std::string(name) + ")\n", 7);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint8_t ConsoleColour = 7;
 // A name file is read up to here; a first line longer than that is cut to a name's length anyway.
-constexpr uint32_t NameFileReadLimit = 4096;
+constexpr uint64_t NameFileReadLimit = 4096;
 
 void printLine(Program& program, std::string_view line) {
     program.machine.writeText(line, ConsoleColour);

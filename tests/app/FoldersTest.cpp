@@ -30,6 +30,18 @@ TEST(Folders, ElsewhereTheInstalledDataAndTheUsersFolder) {
     Folders folders = chooseFolders(current.path(), installed.path(), [&] { return std::optional(user.path()); });
     EXPECT_EQ(folders.program, user.path());
     EXPECT_EQ(folders.installedData, installed.path());
+    EXPECT_FALSE(folders.fallbackNotice);
+}
+
+TEST(Folders, AUserFolderThatCannotBeMadeLeavesTheFilesInTheCurrentFolderAndSaysSo) {
+    TempDirectory current, installed;
+    writeBlankDataFiles(installed);
+    Folders folders = chooseFolders(current.path(), installed.path(), [] { return std::optional<std::filesystem::path>(); });
+    EXPECT_EQ(folders.program, current.path());
+    EXPECT_EQ(folders.installedData, installed.path());
+    ASSERT_TRUE(folders.fallbackNotice);
+    EXPECT_NE(folders.fallbackNotice->find("kept in " + current.path().string()), std::string::npos)
+        << *folders.fallbackNotice;
 }
 
 TEST(Folders, WithoutInstalledDataTheCurrentFolderSoTheMissingFileIsReported) {

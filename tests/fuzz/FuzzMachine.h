@@ -28,8 +28,8 @@ public:
         return count;
     }
     bool write(std::span<const uint8_t>) override { return false; }
-    bool size(uint32_t& bytes) override {
-        bytes = static_cast<uint32_t>(bytes_.size());
+    bool size(uint64_t& bytes) override {
+        bytes = bytes_.size();
         return true;
     }
     bool close() override { return true; }

@@ -33,7 +33,7 @@ CheckOutcome runCheck(const TempDirectory& directory) {
     return outcome;
 }
 
-void resize(const TempDirectory& directory, const std::string& name, long change) {
+void resize(const TempDirectory& directory, const std::string& name, int64_t change) {
     std::filesystem::resize_file(directory.path() / name, std::filesystem::file_size(directory.path() / name) + change);
 }
 
@@ -49,6 +49,9 @@ TEST(CheckDataFiles, TheFirstFailingFileInTableOrderIsReportedAndEndsTheRun) {
          "Error - Incorrect file version (QIL1S.DAT)\n"},
         {"one byte long", [](const TempDirectory& d) { resize(d, "QIL1W.DAT", 1); },
          "Error - Incorrect file version (QIL1W.DAT)\n"},
+        // A sparse file: the size is read, nothing of the 4 GiB is written or read.
+        {"exactly 4 GiB long", [](const TempDirectory& d) { resize(d, "QIL12.DAT", int64_t{1} << 32); },
+         "Error - Incorrect file version (QIL12.DAT)\n"},
         {"missing", [](const TempDirectory& d) { std::filesystem::remove(d.path() / "QIL12.DAT"); },
          "Error - File not found (QIL12.DAT)\n"},
         {"a later missing file is not examined after a wrong size",

@@ -5,6 +5,7 @@
 #include "areas/sandbrushing/SandBrushing.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,7 @@ private:
     uint8_t tidesPosed_ = 0;
     uint8_t picturesUncovered_ = 0;
     int16_t coinColumnX_ = 0;
+    std::optional<uint32_t> beachSoundSeed_;  // the clock tick whose draw was last heard
 };
 
 void SandBrushingVisit::load() {
@@ -270,10 +272,13 @@ void SandBrushingVisit::frame() {
         checkSlot_ = checkSlot_ % SlotCount + 1;
         if (slot(checkSlot_).slotState == BeingUncovered) checkUncovered(checkSlot_);
     }
-    // Reseeded from the clock, every frame within one clock tick draws the same number.
-    seedRandomFromClock(program);
+    // Reseeded from the clock, every frame within one clock tick draws the same number: a sound of the
+    // beach starts on the tick's first frame only, not again on every frame, however fast they come.
+    const uint32_t seed = seedRandomFromClock(program);
     uint8_t chance = 0;
     randomInRange(program, chance, 1, 100);
+    if (seed == beachSoundSeed_) return;
+    beachSoundSeed_ = seed;
     for (uint8_t effect : BeachSoundEffects)
         if (chance == effect) playEffect(program, effect);
 }

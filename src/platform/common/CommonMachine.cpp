@@ -250,5 +250,11 @@ TimeOfDay CommonMachine::timeOfDay() {
     return timeOfDayAt(clockMilliseconds());
 }
 
-}  // namespace numora
+std::string CommonMachine::stopReport() const {
+    std::string line = lastConsoleLine();
+    const DiskFolder::FileNote& note = folder_.lastFileNote();
+    if (!note.name.empty() && line.find(note.name) != std::string::npos) line += "\n" + note.where;
+    return line;
+}
 
+}  // namespace numora

@@ -71,6 +71,11 @@ public:
     // The console's last written line as UTF-8, without trailing blanks: where a stopping program
     // has left its message.
     std::string lastConsoleLine() const;
+    // That line, and when it names the file the machine last looked for, where it looked: the
+    // message for standard error and the message box.
+    std::string stopReport() const;
+    // The system calls that replace a file; a test may watch them.
+    void useFileCalls(FileCalls& calls) { folder_.useFileCalls(calls); }
 
     // The DOS time of day for a moment given in milliseconds since midnight: the clock advances with
     // the 18.2 Hz system timer, so its hundredths move in steps of 5 or 6.

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/Platform.h"
+#include "platform/common/ReplacedFiles.h"
 
 namespace numora {
 
@@ -25,14 +27,28 @@ public:
     std::unique_ptr<PlatformFile> createFile(std::string_view name) override;
 
     const std::filesystem::path& directory() const { return directory_; }
+    // The system calls that replace a file; a test may watch them.
+    void useFileCalls(FileCalls& calls) { fileCalls_ = &calls; }
+
+    // The file the folder last looked for, and where: what a user must know to mend a failure.
+    struct FileNote {
+        std::string name;
+        std::string where;
+    };
+    const FileNote& lastFileNote() const { return fileNote_; }
 
 private:
     std::filesystem::path pathOf(std::string_view name) const;
     std::filesystem::path readPathOf(std::string_view name) const;
+    // A regular file of that name open for reading, or -1.
+    int openForReading(std::string_view name);
+    void noteFile(std::string_view name, std::string where);
 
     std::filesystem::path directory_;
     std::optional<std::filesystem::path> dataDirectory_;
     std::function<void(std::string_view)> onWritten_;
+    FileCalls* fileCalls_;
+    FileNote fileNote_;
 };
 
 }  // namespace numora

@@ -22,6 +22,17 @@ constexpr int AspectHeight = 240;  // the 200 rows stretched to the 4:3 shape of
 constexpr int MinimumWindowWidth = 640;
 constexpr int TextWidth = 640, TextHeight = 400;
 
+// Without a display SDL falls back to drivers whose window nobody sees; only a user who names the
+// driver gets one.
+bool videoDriverChosen() {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    return chosen && *chosen;
+}
+
+bool windowUnseen(const char* driver) {
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
 bool terminalAttached() { return ::isatty(STDERR_FILENO) == 1 || ::isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace
@@ -30,6 +41,10 @@ SdlMachine::SdlSubsystems::SdlSubsystems() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (!videoDriverChosen() && windowUnseen(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        throw std::runtime_error("cannot open a window: no display");
+    }
 }
 
 SdlMachine::SdlSubsystems::~SdlSubsystems() { SDL_Quit(); }
@@ -42,15 +57,19 @@ SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::files
     SDL_GetDisplayUsableBounds(0, &usable);
     // The largest whole scale that leaves a margin on the desktop, in the desktop's own points.
     int scale = std::max(2, std::min((usable.w * 9 / 10) / PictureWidth, (usable.h * 9 / 10) / pictureHeight_));
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Brinwick Numora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               PictureWidth * scale, pictureHeight_ * scale, flags);
+                               PictureWidth * scale, pictureHeight_ * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(window_, MinimumWindowWidth, MinimumWindowWidth * pictureHeight_ / PictureWidth);
-    setWindowIcon();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    // Only now: an OpenGL renderer makes the window anew without its minimum size, SDL ignores the
+    // minimum size of a fullscreen window, and some window managers read it only when the window
+    // first appears.
+    SDL_SetWindowMinimumSize(window_, MinimumWindowWidth, MinimumWindowWidth * pictureHeight_ / PictureWidth);
+    if (options.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    setWindowIcon();
+    SDL_ShowWindow(window_);
     graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                          ScreenWidth, ScreenHeight);
     textTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, TextWidth,
@@ -102,7 +121,7 @@ void showFatalMessage(const std::string& message, SDL_Window* window) {
     if (!terminalAttached()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brinwick Numora", message.c_str(), window);
 }
 
-void SdlMachine::reportStop() { showFatalMessage(lastConsoleLine(), window_); }
+void SdlMachine::reportStop() { showFatalMessage(stopReport(), window_); }
 
 uint64_t SdlMachine::clockMilliseconds() {
     auto elapsed = std::chrono::steady_clock::now() - started_;
@@ -117,6 +136,25 @@ void SdlMachine::toggleFullscreen() {
     bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     repaintWanted_ = true;
+    followRealMouse();
+}
+
+// The picture has a new place in the window: the pointer goes where the mouse stands over it, not
+// where the old place put it.
+void SdlMachine::followRealMouse() {
+    if (!mouseInWindow_) return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    // X11 tells where the pointer is on the desktop; SDL's own reading is where it last saw it move,
+    // which a fullscreen switch moving the window leaves behind.
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        int windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(window_, &windowX, &windowY);
+        x -= windowX;
+        y -= windowY;
+    }
+    moveMouseFromWindow(x, y);
 }
 
 SDL_Rect SdlMachine::pictureRect() const {
@@ -175,6 +213,9 @@ void SdlMachine::handleWindowEvent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED: hidden_ = false; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: followRealMouse(); break;
+    case SDL_WINDOWEVENT_ENTER: mouseInWindow_ = true; break;
+    case SDL_WINDOWEVENT_LEAVE: mouseInWindow_ = false; break;
     default: break;
     }
     repaintWanted_ = true;
@@ -229,7 +270,9 @@ void SdlMachine::pumpEvents() {
         case SDL_KEYDOWN: handleKey(event.key); break;
         case SDL_TEXTINPUT: handleText(event.text.text); break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID) moveMouseFromWindow(event.motion.x, event.motion.y);
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            mouseInWindow_ = true;
+            moveMouseFromWindow(event.motion.x, event.motion.y);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -33,8 +33,9 @@ public:
     SoundKit& soundKit() override { return audio_.soundKit(); }
     void sceneEntered(std::string_view, int) override {}
 
-    // The program stopped on an error: its last console line goes to standard error and, when no
-    // terminal is attached to show it, into a message box over the window.
+    // The program stopped on an error: its last console line, with the folder of the file it names,
+    // goes to standard error and, when no terminal is attached to show it, into a message box over
+    // the window.
     void reportStop();
 
 protected:
@@ -50,6 +51,7 @@ private:
     void presentIfDue();
     void toggleFullscreen();
     void moveMouseFromWindow(int windowX, int windowY);
+    void followRealMouse();
     void moveMouseFromTouch(float x, float y);
     void handleFinger(const SDL_TouchFingerEvent& finger);
     void handleWindowEvent(const SDL_WindowEvent& window);
@@ -71,6 +73,7 @@ private:
     int scaledWidth_ = 0, scaledHeight_ = 0;
     int pictureHeight_;  // in the picture's own shape: 240 rows for 4:3, 200 for square pixels
     bool hidden_ = false;  // minimised: nothing is drawn until the window comes back
+    bool mouseInWindow_ = false;  // the mouse has moved over the window and not left it since
     SdlAudio audio_;
 
     std::chrono::steady_clock::time_point started_;

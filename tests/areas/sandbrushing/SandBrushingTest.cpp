@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -305,6 +306,26 @@ TEST(SandBrushingVisit, AFullVisitPaysTwentyFiveCoinsAndReachesTheTally) {
         EXPECT_EQ(beforeTally("effect 11"), 4) << "a cheer after tides 1 to 4";
         EXPECT_EQ(beforeTally("effect 10") > 0, wrongFirst);
     }
+}
+
+// A damaged area file may leave pictures that cannot be brushed clean, and the visit then runs on;
+// the beach's sounds still start at most once per clock tick, never again on every fast frame.
+TEST(SandBrushingVisit, WithARandomAreaFileTheBeachSoundsNeverRepeatFasterThanTheClock) {
+    constexpr uint64_t ClockTickLessAFrameMs = 50;  // the DOS clock ticks every 55 ms
+    TempDirectory dir;
+    copyCompiledData(dir);
+    std::vector<uint8_t> noise(std::filesystem::file_size(dir.path() / "QIL15.DAT"));
+    std::mt19937 random(15);
+    for (uint8_t& byte : noise) byte = static_cast<uint8_t>(random());
+    dir.writeFile("QIL15.DAT", noise);
+    SimulationRun run = playAreaVisit(dir, AreaSandBrushing, {.autoplay = AutoplayMode::Right, .untilMs = 120000});
+    std::vector<uint64_t> beach = timesOf(run.events, "effect 12");
+    const std::vector<uint64_t> lapping = timesOf(run.events, "effect 13");
+    beach.insert(beach.end(), lapping.begin(), lapping.end());
+    std::sort(beach.begin(), beach.end());
+    ASSERT_GT(beach.size(), 5u) << "the beach is heard now and then";
+    for (std::size_t k = 1; k < beach.size(); ++k)
+        EXPECT_GE(beach[k] - beach[k - 1], ClockTickLessAFrameMs) << "at " << beach[k];
 }
 
 }  // namespace

@@ -10,13 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
 
 #include "SimulatorFixture.h"
+#include "app/RunOn.h"
 #include "platform/ProgramExit.h"
+#include "platform/common/ReplacedFiles.h"
+#include "platform/headless/Script.h"
 #include "shell/SettingsFile.h"
 
 namespace numora::testing {
@@ -82,17 +86,28 @@ TEST(OddEntries, ANamedPipeInPlaceOfADataFileIsReportedAsNotFound) {
     EXPECT_EQ(run.console, "Error - File not found (QIL11.DAT)\n");
 }
 
-TEST(OddEntries, ANamedPipeInPlaceOfQilCfgBringsTheFirstRunDialogue) {
-    TempDirectory directory;
-    writeBlankDataFiles(directory);
-    makePipe(directory, "QIL.CFG");
-    SimulationRun run;
-    ASSERT_TRUE(runsWithoutWaitingOnPipes(directory, [&] {
-        run = simulate(directory, "wait dialog\n+100 key n\n+100 key enter\n" + LeaveThroughTheMenu);
-    }));
-    EXPECT_EQ(run.result.exitStatus, 0) << run.console;
-    EXPECT_TRUE(hasEvent(run, "scene dialog"));
-    EXPECT_TRUE(fs::is_regular_file(directory.path() / "QIL.CFG"));
+// Read, it is no file: the first-run questions come. Saved, it is not the program's to replace: the
+// run stops with the input/output error, and the report says where the name leads.
+TEST(OddEntries, ANamedPipeWhereQilCfgLeadsBringsTheFirstRunDialogueAndIsNeverReplaced) {
+    for (const bool throughALink : {false, true}) {
+        SCOPED_TRACE(throughALink ? "a link to a pipe" : "a pipe");
+        TempDirectory directory;
+        writeBlankDataFiles(directory);
+        fs::create_directory(directory.path() / "elsewhere");
+        makePipe(directory, throughALink ? "elsewhere/null" : "QIL.CFG");
+        if (throughALink) fs::create_symlink("elsewhere/null", directory.path() / "QIL.CFG");
+        SimulationOptions options = inDirectory(directory);
+        options.script = parseScript("wait dialog\n+100 key n\n+100 key enter\n" + LeaveThroughTheMenu);
+        HeadlessMachine machine(options);
+        int status = 0;
+        ASSERT_TRUE(runsWithoutWaitingOnPipes(directory, [&] { status = runOn(machine, {"X"}, machine); }));
+        EXPECT_EQ(status, ErrorExitCode);
+        EXPECT_EQ(machine.lastConsoleLine(), "Input/output error: cannot create QIL.CFG");
+        const fs::path pipe = directory.path() / (throughALink ? "elsewhere/null" : "QIL.CFG");
+        EXPECT_TRUE(fs::is_fifo(pipe));
+        EXPECT_NE(machine.stopReport().find(pipe.string()), std::string::npos) << machine.stopReport();
+        EXPECT_NE(machine.stopReport().find("not a regular file"), std::string::npos) << machine.stopReport();
+    }
 }
 
 TEST(OddEntries, ANamedPipeInPlaceOfQilNamLeavesTheMascotsName) {
@@ -142,6 +157,93 @@ TEST(ReplacingFiles, KillsDuringWritesLeaveTheOldFileAndNoPileOfTemporaries) {
     ASSERT_TRUE(replaceFile(machine, "QIL.CFG"));
     EXPECT_EQ(directory.readFile("QIL.CFG"), NewBytes);
     EXPECT_EQ(othersThan(directory, "QIL.CFG"), std::vector<std::string>{}) << "the next write took it over";
+}
+
+// Two copies of the program in one folder: each save has its own temporary file, so neither takes
+// the other's away, whichever finishes first.
+TEST(ReplacingFiles, TwoSavesInterleavedBothSucceedAndTheLastClosedStands) {
+    const std::vector<uint8_t> first{1, 1, 1, 1, 1}, second{2, 2};
+    for (const bool firstClosesFirst : {true, false}) {
+        SCOPED_TRACE(firstClosesFirst ? "the first closes first" : "the second closes first");
+        TempDirectory directory;
+        directory.writeFile("QIL.CFG", OldBytes);
+        HeadlessMachine one(inDirectory(directory)), other(inDirectory(directory));
+        std::unique_ptr<PlatformFile> a = one.createFile("QIL.CFG");
+        ASSERT_TRUE(a);
+        ASSERT_TRUE(a->write(std::span(first).first(2)));
+        std::unique_ptr<PlatformFile> b = other.createFile("QIL.CFG");
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(a->write(std::span(first).subspan(2)));
+        ASSERT_TRUE(b->write(second));
+        PlatformFile& closedFirst = firstClosesFirst ? *a : *b;
+        PlatformFile& closedLast = firstClosesFirst ? *b : *a;
+        EXPECT_TRUE(closedFirst.close());
+        EXPECT_TRUE(closedLast.close());
+        EXPECT_EQ(directory.readFile("QIL.CFG"), firstClosesFirst ? second : first);
+        EXPECT_EQ(othersThan(directory, "QIL.CFG"), std::vector<std::string>{});
+    }
+}
+
+// The calls a replaced file goes through, in order.
+class RecordedFileCalls : public FileCalls {
+public:
+    std::vector<std::string> calls;
+    fs::path syncedFolder;
+    bool write(int fd, std::span<const uint8_t> bytes) override {
+        calls.push_back("write");
+        return FileCalls::write(fd, bytes);
+    }
+    bool sync(int fd) override {
+        calls.push_back("sync");
+        return FileCalls::sync(fd);
+    }
+    bool rename(const fs::path& from, const fs::path& to) override {
+        calls.push_back("rename");
+        return FileCalls::rename(from, to);
+    }
+    void syncFolder(const fs::path& folder) override {
+        calls.push_back("sync folder");
+        syncedFolder = folder;
+        FileCalls::syncFolder(folder);
+    }
+};
+
+// So that a power cut after the save leaves the new file: its bytes reach the disk before the rename,
+// and the rename reaches it with the folder, the folder the file really lies in.
+TEST(ReplacingFiles, ASaveWritesSyncsRenamesThenSyncsTheFolderItLiesIn) {
+    TempDirectory directory;
+    fs::create_directory(directory.path() / "kept");
+    directory.writeFile("kept/settings", OldBytes);
+    fs::create_symlink("kept/settings", directory.path() / "QIL.CFG");
+    HeadlessMachine machine(inDirectory(directory));
+    RecordedFileCalls recorded;
+    machine.useFileCalls(recorded);
+    ASSERT_TRUE(replaceFile(machine, "QIL.CFG"));
+    EXPECT_EQ(recorded.calls, (std::vector<std::string>{"write", "sync", "rename", "sync folder"}));
+    EXPECT_TRUE(fs::equivalent(recorded.syncedFolder, directory.path() / "kept"));
+}
+
+// Whatever the name leads to that is not a regular file stays as it is, and no temporary file is left.
+TEST(ReplacingFiles, ANameLeadingToAPipeOrAFolderIsNeverReplaced) {
+    for (const char* name : {"QIL.CFG", "QIL.NAM", "SCREEN.VGA"}) {
+        SCOPED_TRACE(name);
+        TempDirectory directory;
+        makePipe(directory, "pipe");
+        fs::create_directory(directory.path() / "folder");
+        fs::create_symlink("pipe", directory.path() / "link");
+        fs::create_symlink("link", directory.path() / name);  // a link to a link to the pipe
+        HeadlessMachine machine(inDirectory(directory));
+        EXPECT_FALSE(replaceFile(machine, name));
+        EXPECT_TRUE(fs::is_fifo(directory.path() / "pipe"));
+        fs::remove(directory.path() / name);
+        fs::create_symlink("folder", directory.path() / name);
+        EXPECT_FALSE(replaceFile(machine, name));
+        EXPECT_TRUE(fs::is_directory(directory.path() / "folder"));
+        EXPECT_TRUE(fs::is_empty(directory.path() / "folder"));
+        std::vector<std::string> left = othersThan(directory, name);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"folder", "link", "pipe"}));
+    }
 }
 
 TEST(ReplacingFiles, AWriteProtectedFileIsNeitherReplacedNorChanged) {

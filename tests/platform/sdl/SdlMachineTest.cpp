@@ -3,6 +3,13 @@
 // events (closing, losing focus, a resize, minimising) leave the program in a sound state.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "SimulatorFixture.h"
 #include "platform/ProgramExit.h"
 #include "platform/sdl/SdlMachine.h"
@@ -89,6 +96,124 @@ TEST_F(SdlWindow, AResizeAndMinimisingDuringAFadeKeepThePictureGoing) {
     }
     pushFinger(SDL_FINGERDOWN, 0.5f, 0.5f);
     EXPECT_EQ(afterEvents().buttons, 1) << "input still arrives";
+}
+
+// The machine's window, found among SDL's.
+SDL_Window* theWindow() {
+    constexpr Uint32 MostIds = 10000;
+    for (Uint32 id = 1; id < MostIds; ++id)
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    return nullptr;
+}
+
+void pushKey(SDL_Keycode key) {
+    SDL_Event event{};
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+// The picture takes a new place in the window while the mouse stands still: the pointer goes where the
+// mouse is over the new picture, without waiting for the mouse to move.
+TEST_F(SdlWindow, AfterAResizeOrAFullscreenSwitchThePointerIsWhereTheMouseIs) {
+    SDL_Window* window = theWindow();
+    ASSERT_TRUE(window);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    ASSERT_EQ(width * 3, height * 4) << "the test takes a window of the picture's shape";
+    SDL_WarpMouseInWindow(window, 480, 360);
+    MouseDriverReading before = afterEvents();
+    EXPECT_NEAR(before.x, 480 * 640 / width, 2);
+    EXPECT_NEAR(before.y, 360 * 200 / height, 2);
+
+    SDL_SetWindowSize(window, 1280, 960);
+    MouseDriverReading resized = afterEvents();
+    EXPECT_NEAR(resized.x, 240, 2);
+    EXPECT_NEAR(resized.y, 75, 2);
+
+    pushKey(SDLK_F11);
+    MouseDriverReading fullscreen = afterEvents();
+    ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_Rect picture{0, 0, width, height};
+    if (width * 3 > height * 4) picture.w = height * 4 / 3;
+    else picture.h = width * 3 / 4;
+    picture.x = (width - picture.w) / 2;
+    picture.y = (height - picture.h) / 2;
+    EXPECT_NEAR(fullscreen.x, (480 - picture.x) * 640 / picture.w, 2);
+    EXPECT_NEAR(fullscreen.y, (360 - picture.y) * 200 / picture.h, 2);
+}
+
+// The window is made hidden and shown once it has its minimum size (what X11 window managers get
+// from it is checked by scripts/test-package, under Xvfb).
+TEST(SdlWindowSize, TheWindowIsShownWithItsMinimumSizeInEveryShapeAndStart) {
+    struct Case {
+        WindowOptions options;
+        int minimumHeight;
+    };
+    for (const Case& c : {Case{{.squarePixels = false, .fullscreen = false}, 480},
+                          Case{{.squarePixels = false, .fullscreen = true}, 480},
+                          Case{{.squarePixels = true, .fullscreen = true}, 400}}) {
+        SCOPED_TRACE(std::string(c.options.fullscreen ? "fullscreen" : "windowed") +
+                     (c.options.squarePixels ? ", square pixels" : ""));
+        TempDirectory dir;
+        SdlMachine machine(dir.path(), std::nullopt, c.options);
+        SDL_Window* window = theWindow();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(bool(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP), c.options.fullscreen);
+        EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+        int width = 0, height = 0;
+        SDL_GetWindowMinimumSize(window, &width, &height);
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, c.minimumHeight);
+    }
+}
+
+// The environment of a machine with no display, restored afterwards.
+class Environment {
+public:
+    void set(const char* name, const char* value) {
+        keep(name);
+        ::setenv(name, value, 1);
+    }
+    void unset(const char* name) {
+        keep(name);
+        ::unsetenv(name);
+    }
+    ~Environment() {
+        for (const auto& [name, value] : kept_) {
+            if (value) ::setenv(name.c_str(), value->c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    void keep(const char* name) {
+        const char* value = std::getenv(name);
+        kept_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
+};
+
+// With no display SDL would open a window nobody sees, and the program would wait for ever for a key.
+TEST(SdlWindowDisplay, WithNoDisplayTheWindowIsRefusedUnlessTheUserChoseTheDriver) {
+    TempDirectory dir;
+    Environment environment;
+    environment.unset("DISPLAY");
+    environment.unset("WAYLAND_DISPLAY");
+    environment.unset("SDL_VIDEODRIVER");
+    try {
+        SdlMachine machine(dir.path());
+        ADD_FAILURE() << "a window opened on " << SDL_GetCurrentVideoDriver();
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "cannot open a window: no display");
+    }
+    for (const char* chosen : {"offscreen", "dummy"}) {
+        SCOPED_TRACE(chosen);
+        environment.set("SDL_VIDEODRIVER", chosen);
+        EXPECT_NO_THROW(SdlMachine machine(dir.path()));
+    }
 }
 
 TEST_F(SdlWindow, ClosingTheWindowIsAQuitNotAnError) {

@@ -1,0 +1,44 @@
+#pragma once
+// Files replaced whole. The new contents go to a temporary file beside the old one, under a name of
+// its own and locked while it is written, so that two copies of the program saving at once never
+// touch each other's; it is synced, renamed over the old file, and the folder is synced, so that a
+// kill or a power cut leaves the old file or the new one.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "platform/Platform.h"
+
+namespace numora {
+
+// The system calls whose order decides whether a replaced file survives a power cut.
+class FileCalls {
+public:
+    virtual ~FileCalls() = default;
+    virtual bool write(int fd, std::span<const uint8_t> bytes);
+    virtual bool sync(int fd);
+    virtual bool rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    virtual void syncFolder(const std::filesystem::path& folder);
+};
+
+FileCalls& systemFileCalls();
+
+// The whole size of an open file, for reading and written files alike.
+bool sizeOfOpenFile(int fd, uint64_t& bytes);
+
+// A file that replaces target when it is closed successfully, with the given permissions (or those
+// a new file gets); null when target's folder takes no new file. Temporary files of target left by
+// a copy that was killed while writing are removed first.
+std::unique_ptr<PlatformFile> createReplacement(FileCalls& calls, const std::filesystem::path& target,
+                                                std::optional<mode_t> mode, std::function<void()> onReplaced);
+
+// A regular file rewritten where it stands, for a folder that takes no new file.
+std::unique_ptr<PlatformFile> rewriteInPlace(const std::filesystem::path& target, std::function<void()> onReplaced);
+
+}  // namespace numora
