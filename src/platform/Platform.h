@@ -117,6 +117,8 @@ public:
     // Replaces the file on close, through a symbolic link to where it leads, keeping its mode; null for
     // a write-protected file. Where the folder takes no new file, the file is rewritten in place.
     virtual std::unique_ptr<PlatformFile> createFile(std::string_view name) = 0;
+    // The folder that holds the files the program writes, as a person would look for it.
+    virtual std::string writtenFilesFolder() const = 0;
 
     virtual SoundKit& soundKit() = 0;
 

@@ -55,6 +55,7 @@ public:
     bool nameTaken(std::string_view name) override;
     std::unique_ptr<PlatformFile> openFile(std::string_view name) override;
     std::unique_ptr<PlatformFile> createFile(std::string_view name) override;
+    std::string writtenFilesFolder() const override { return directory_.string(); }
 
     const RgbPalette& dac() const { return dac_; }
     int cursorColumn() const { return cursorColumn_; }
