@@ -104,7 +104,7 @@ TEST(SoundAndMusic, MusicOffThenOnRestartsTheSongAndTheLevelsStayInTheSettingsFi
     SimulationRun run = runFromTheMenu(dir, ToSeeMeFirst +
                                       "+100 click 250 30\nwait sound\n"
                                       "+200 click 32 85\n+200 click 287 95\n+200 click 200 85\n"
-                                      "+200 click 100 125\n+200 click 288 125\n+200 click 150 180\n");
+                                      "+200 click 100 140\n+200 click 288 140\n+200 click 150 180\n");
     EXPECT_EQ(run.result.exitStatus, 0);
     std::vector<std::string> page = eventsFrom(run, "scene sound");
     const std::vector<std::string> expected = {
