@@ -103,7 +103,8 @@ TEST(CompiledAssets, EveryObjectPictureIsFiftyByFortyWithItsInkCentred) {
 }
 
 DecodedFont compiledFont(const std::string& name) {
-    for (const ManifestEntry& entry : readManifest(NUMORA_ASSETS_DIR).file("QIL.DAT").entries)
+    const Manifest manifest = readManifest(NUMORA_ASSETS_DIR);
+    for (const ManifestEntry& entry : manifest.file("QIL.DAT").entries)
         if (entry.name == name) {
             const Bytes& bytes = compiledAssets().at("QIL.DAT");
             return decodeFontBlock(Bytes(bytes.begin() + long(entry.offset), bytes.begin() + long(entry.offset + entry.budget)));
