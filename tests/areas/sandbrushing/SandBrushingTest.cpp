@@ -327,6 +327,30 @@ SimulationRun playVisit(AutoplayMode mode) {
     return playAreaVisit(dir, AreaSandBrushing, {.autoplay = mode, .untilMs = 900000});
 }
 
+// Along the bottom a child sees eleven brushes to pick up, each under its number: the red head of
+// the brush cursor (colour 4) stands in the place of every brush, below the number.
+TEST(SandBrushingVisit, TheBottomRowShowsElevenNumberedBrushes) {
+    constexpr uint8_t BrushHeadRed = 4;
+    constexpr int NumberBottom = 184, ScreenBottom = 199;
+    std::vector<uint8_t> shown;
+    playPlanned(
+        [](const std::array<int, SlotCount>&) {
+            Hand hand;
+            hand.key(200, Esc);
+            return hand;
+        },
+        [&](HeadlessMachine& machine, uint64_t since) {
+            if (since == 100) shown.assign(machine.graphicsMemory().begin(), machine.graphicsMemory().end());
+        });
+    ASSERT_FALSE(shown.empty());
+    for (int n = 0; n <= HighestBrushNumber; ++n) {
+        int red = 0;
+        for (int y = NumberBottom + 1; y <= ScreenBottom; ++y)
+            for (int x = 29 * n + 6; x <= 29 * n + 24; ++x) red += shown[ScreenWidth * y + x] == BrushHeadRed;
+        EXPECT_GT(red, 40) << "brush " << n;
+    }
+}
+
 // Nothing costs a coin here: wrong pictures first or not, every uncovered picture pays one.
 TEST(SandBrushingVisit, AFullVisitPaysTwentyFiveCoinsAndReachesTheTally) {
     for (AutoplayMode mode : {AutoplayMode::Right, AutoplayMode::WrongFirst}) {
