@@ -49,7 +49,7 @@ endforeach()
 add_custom_target(numora_compressed_docs ALL DEPENDS ${NUMORA_COMPRESSED})
 install(FILES ${CMAKE_BINARY_DIR}/dist/numora.6.gz ${CMAKE_BINARY_DIR}/dist/numora-sim.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz dist/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/numora)
+install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz dist/copyright README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/numora)
 
 set(CPACK_PACKAGE_NAME numora)
 set(CPACK_PACKAGE_VENDOR "Brinwick Numora")

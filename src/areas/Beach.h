@@ -20,6 +20,21 @@ inline constexpr BlockSize WaveBlock{2280, 2280};
 inline constexpr uint32_t RewardBlockOffset = 27645;
 inline constexpr BlockSize RewardBlock{15827, 15832};
 inline constexpr int WaveRows = 10;
+// The small things that lie on the beach, in one block just before the cheering figure's: each
+// Sprite's offset in the block.
+inline constexpr uint32_t BeachDecorationsOffset = 26999;
+inline constexpr BlockSize DecorationBlock{646, 648};
+enum BeachThing : uint16_t {
+    Footprint = 0,
+    GreyPebble = 51,
+    DarkPebble = 90,
+    Driftwood = 107,
+    SandyPebble = 147,
+    SandGrain = 171,
+    GullTracks = 184,
+    CrabHole = 261,
+    Seaweed = 305,
+};
 
 // The sand tile (a 64x40 Picture) every 64 pixels across and every 40 down.
 void laySandTiles(ImageBytes sandTile, Surface surface);

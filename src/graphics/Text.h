@@ -38,6 +38,14 @@ uint16_t smallTextWidth(Program& program, std::string_view text);
 void drawText(Program& program, int16_t x, int16_t y, std::string_view text, Surface surface, bool centred);
 void drawSmallText(Program& program, int16_t x, int16_t y, std::string_view text, Surface surface,
                    bool centred);
+// Small text whose every glyph pixel is drawn in ink, with a one-pixel edge all round (every pixel
+// next to a letter, diagonals included, that is not itself a letter): it reads on any picture.
+struct EdgedInk {
+    uint8_t ink;
+    uint8_t edge;
+};
+void drawEdgedSmallText(Program& program, int16_t x, int16_t y, std::string_view text, Surface surface, bool centred,
+                        EdgedInk colours);
 // Decimal text of n, with a minus sign when negative and no leading blanks or zeros.
 std::string integerToText(int16_t n);
 

@@ -127,6 +127,8 @@ public:
     // The local date and time, in seconds since 1970-01-01 00:00 local time, on the same clock as
     // timeOfDay; reading it lets no time pass.
     virtual int64_t localSeconds() = 0;
+    // The folder that holds the files the program writes, as a person would look for it.
+    virtual std::string writtenFilesFolder() const = 0;
 
     virtual SoundKit& soundKit() = 0;
 

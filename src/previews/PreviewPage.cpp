@@ -13,6 +13,7 @@
 #include "program/Program.h"
 #include "resources/CheckedFile.h"
 #include "resources/Memory.h"
+#include "scenes/OrderNumbers.h"
 #include "scenes/Scene.h"
 
 namespace numora {
@@ -70,16 +71,15 @@ constexpr std::array<PageText, 8> ClosingLines = {{
     {76, 160, true, "experiences!"},
 }};
 
-// The publisher's two order numbers are of the range kept free for examples.
 constexpr std::array<PageText, 9> OrderLines = {{
     {160, 24, true, "Want More?", true},
     {160, 70, true, "You can order the complete 3 volume"},
     {160, 80, true, "series directly from Quillfeather"},
     {160, 90, true, "for only $29.95 + $3 S/H"},
     {160, 108, true, "Just call one of these numbers:"},
-    {72, 126, false, "1-800-555-0142 (toll-free)"},
+    {72, 126, false, TollFreeOrderLine},
     {92, 136, false, "(orders only, 24-hour)"},
-    {72, 154, false, "1-503-555-0187"},
+    {72, 154, false, OrdersAndInformationLine},
     {92, 164, false, "(orders and information)"},
 }};
 

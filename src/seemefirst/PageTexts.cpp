@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "scenes/OrderNumbers.h"
+
 namespace numora {
 
 namespace {
@@ -147,47 +149,46 @@ constexpr PageLine Assistance[] = {
 };
 
 constexpr PageLine Silence[] = {
-    {48, C, "Brinwick supports many different"},
-    {60, C, "music cards.  But there may be times"},
+    {48, C, "Brinwick plays music, voices and"},
+    {60, C, "sound effects.  But there may be times"},
     {72, C, "when silence is golden.  For this"},
     {84, C, "reason, you can adjust the settings"},
     {96, C, "by visiting the Sound & Music section."},
     {108, C, "If silence is more than golden, if"},
     {120, C, "it is a downright must...you can"},
-    {132, C, "lock-out all sound & music when"},
-    {144, C, "you install this program."},
+    {132, C, "lock-out all sound & music: the very"},
+    {144, C, "first start of Brinwick asks you."},
 };
 
 constexpr PageLine OneChild[] = {
     {48, C, "If only one child will be using"},
     {60, C, "Brinwick, you will want to skip"},
     {72, C, "the redundancy of asking the child's"},
-    {84, C, "name.  To do this, exit Brinwick"},
-    {96, C, "and delete the QIL.CFG file in your"},
-    {108, C, "directory.  Start Brinwick again"},
-    {120, C, "and enter the child's name at the"},
-    {132, C, "appropriate prompt.  Refer to your"},
-    {144, C, "DOS manual regarding file deletion."},
+    {84, C, "name.  To do this, exit Brinwick and"},
+    {96, C, "delete its QIL.CFG file: it lies with"},
+    {108, C, "the data files, or for an installed"},
+    {120, C, "copy in ~/.local/share/Brinwick/Numora."},
+    {132, C, "Start Brinwick again and enter the"},
+    {144, C, "child's name at the first-start prompt."},
 };
 
 constexpr PageLine Documentation[] = {
     {48, C, "There is more information"},
-    {60, C, "in the documentation file included"},
-    {72, C, "with this program.  Please refer to"},
-    {84, C, "the documentation for more"},
-    {96, C, "background information and"},
-    {108, C, "important telephone numbers."},
+    {60, C, "in the manual page (man numora) and"},
+    {72, C, "the README file of this program."},
+    {84, C, "Please refer to them for the switches"},
+    {96, C, "of the command line, the keys, and"},
+    {108, C, "where Brinwick keeps its files."},
 };
 
-// Both telephone numbers lie in the 555-0100..0199 range that is kept for fiction.
 constexpr PageLine WantMore[] = {
     {50, C, "You can order the complete 3 volume"},
     {60, C, "series directly from Quillfeather"},
     {70, C, "for only $29.95 + $3 S/H"},
     {88, C, "Just call one of these numbers:"},
-    {106, 72, "1-800-555-0175 (toll-free)"},
+    {106, 72, TollFreeOrderLine},
     {116, 92, "(orders only, 24-hour)"},
-    {134, 72, "1-503-555-0142"},
+    {134, 72, OrdersAndInformationLine},
     {144, 92, "(orders and information)"},
 };
 

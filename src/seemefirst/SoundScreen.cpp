@@ -41,8 +41,9 @@ struct VolumeRow {
     constexpr int16_t faceTop() const { return outlineTop + 1; }
     constexpr int16_t faceBottom() const { return outlineTop + ButtonWidth - 1; }
 };
+// The explanation, the two rows and the Return box stand 17 rows apart, each caption 22 rows above its row.
 constexpr VolumeRow MusicRow{80, 58, 84, "Music Volume"};
-constexpr VolumeRow VoiceRow{120, 98, 124, "Sound & Voice Volume"};
+constexpr VolumeRow VoiceRow{135, 113, 139, "Sound & Voice Volume"};
 
 struct Box {
     int16_t x1, y1, x2, y2;

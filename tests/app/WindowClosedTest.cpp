@@ -13,7 +13,7 @@ TEST(WindowClosed, KeepsTheVolumesChangedDuringTheRun) {
     writeSettings(dir, {0, 8, 8});
     // A parent sets the volumes on the Sound & Music page, then closes the window there.
     SimulationRun run = simulate(dir, "wait title\n+100 key a\nwait menu\n+100 click 50 40\nwait seemefirst\n"
-                                      "+100 click 250 30\nwait sound\n+200 click 200 85\n+200 click 100 125\n"
+                                      "+100 click 250 30\nwait sound\n+200 click 200 85\n+200 click 100 140\n"
                                       "+200 close\n");
     EXPECT_EQ(run.result.exitStatus, 0);
     EXPECT_FALSE(hasEvent(run, "scene closing-text"));

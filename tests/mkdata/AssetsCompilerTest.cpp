@@ -9,6 +9,7 @@
 #include "Checker.h"
 #include "Compiler.h"
 #include "graphics/Screens.h"
+#include "resources/PictureBlocks.h"
 #include "resources/ResidentBlocks.h"
 #include "shell/DataFiles.h"
 
@@ -63,6 +64,77 @@ TEST(CompiledAssets, TwoBuildsGiveTheSameBytesAndPassTheCheck) {
         std::ofstream(directory / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     EXPECT_EQ(checkDataFiles(readManifest(NUMORA_ASSETS_DIR), directory), std::vector<std::string>{});
     std::filesystem::remove_all(directory);
+}
+
+// The ink of an image: its bounding box, corners inclusive.
+struct InkBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    double centreX() const { return (left + right + 1) / 2.0; }
+    double centreY() const { return (top + bottom + 1) / 2.0; }
+};
+InkBox inkOf(const IndexedImage& image) {
+    InkBox box;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.at(x, y) != IndexedImage::Transparent)
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    return box;
+}
+
+Decoded compiledSprite(const std::string& file, std::size_t offset, std::size_t size) {
+    const Bytes& bytes = compiledAssets().at(file);
+    return decodeSprite(Bytes(bytes.begin() + long(offset), bytes.begin() + long(offset + size)));
+}
+
+// Waves lays a picture at its place as it is and Sand Brushing doubles it into a 100x80 box with the
+// word on its middle: every picture is 50x40 with its ink in the middle.
+TEST(CompiledAssets, EveryObjectPictureIsFiftyByFortyWithItsInkCentred) {
+    for (std::size_t n = 0; n < numora::PictureBlockEntries.size(); ++n) {
+        SCOPED_TRACE("picture " + std::to_string(n + 1));
+        const auto& entry = numora::PictureBlockEntries[n];
+        Decoded picture = compiledSprite(std::string(numora::PictureBlocksFileName), entry.offset, entry.size);
+        ASSERT_TRUE(picture.fault.empty()) << picture.fault;
+        EXPECT_EQ(picture.image.width, 50);
+        EXPECT_EQ(picture.image.height, 40);
+        InkBox ink = inkOf(picture.image);
+        EXPECT_LE(std::abs(ink.centreX() - 25.0), 2.0) << "ink from x " << ink.left << " to " << ink.right;
+        EXPECT_LE(std::abs(ink.centreY() - 20.0), 2.0) << "ink from y " << ink.top << " to " << ink.bottom;
+    }
+}
+
+DecodedFont compiledFont(const std::string& name) {
+    const Manifest manifest = readManifest(NUMORA_ASSETS_DIR);
+    for (const ManifestEntry& entry : manifest.file("QIL.DAT").entries)
+        if (entry.name == name) {
+            const Bytes& bytes = compiledAssets().at("QIL.DAT");
+            return decodeFontBlock(Bytes(bytes.begin() + long(entry.offset), bytes.begin() + long(entry.offset + entry.budget)));
+        }
+    return {{}, "no font named " + name};
+}
+
+// The digits as a child learns them: a zero with nothing across its middle (no slash), and in the
+// large font, whose letters are edged, a clear column after every digit so that "10" never joins.
+TEST(CompiledAssets, DigitsHaveAPlainZeroAndTheLargeOnesStandApart) {
+    for (const char* name : {"largeFont", "smallFont"}) {
+        SCOPED_TRACE(name);
+        DecodedFont font = compiledFont(name);
+        ASSERT_TRUE(font.fault.empty()) << font.fault;
+        for (char digit = '0'; digit <= '9'; ++digit) ASSERT_TRUE(font.glyphs.count(uint8_t(digit))) << digit;
+        const IndexedImage& zero = font.glyphs.at('0');
+        InkBox ink = inkOf(zero);
+        const int middleX = (ink.left + ink.right) / 2, middleY = (ink.top + ink.bottom) / 2;
+        const int16_t fill = zero.at(middleX, ink.top + 1) == IndexedImage::Transparent ? zero.at(middleX, ink.top)
+                                                                                         : zero.at(middleX, ink.top + 1);
+        for (int y = middleY - 1; y <= middleY + 1; ++y)
+            for (int x = middleX; x <= middleX + 1; ++x)
+                EXPECT_NE(zero.at(x, y), fill) << "the zero's fill crosses its middle at " << x << "," << y;
+        if (std::string(name) != "largeFont") continue;
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const IndexedImage& glyph = font.glyphs.at(uint8_t(digit));
+            for (int y = 0; y < glyph.height; ++y)
+                EXPECT_EQ(glyph.at(glyph.width - 1, y), IndexedImage::Transparent) << digit << " row " << y;
+        }
+    }
 }
 
 // A small asset tree of its own: one data file with a Sprite, a font and a screen.

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "SimulatorFixture.h"
+#include "platform/headless/HeadlessMachine.h"
+#include "program/Program.h"
+#include "seemefirst/SeeMeFirst.h"
 #include "shell/DataFiles.h"
 
 namespace numora::testing {
@@ -104,7 +107,7 @@ TEST(SoundAndMusic, MusicOffThenOnRestartsTheSongAndTheLevelsStayInTheSettingsFi
     SimulationRun run = runFromTheMenu(dir, ToSeeMeFirst +
                                       "+100 click 250 30\nwait sound\n"
                                       "+200 click 32 85\n+200 click 287 95\n+200 click 200 85\n"
-                                      "+200 click 100 125\n+200 click 288 125\n+200 click 150 180\n");
+                                      "+200 click 100 140\n+200 click 288 140\n+200 click 150 180\n");
     EXPECT_EQ(run.result.exitStatus, 0);
     std::vector<std::string> page = eventsFrom(run, "scene sound");
     const std::vector<std::string> expected = {
@@ -122,6 +125,43 @@ TEST(SoundAndMusic, MusicOffThenOnRestartsTheSongAndTheLevelsStayInTheSettingsFi
     ASSERT_EQ(settings.size(), 16u);
     EXPECT_EQ(settings[1], 10);
     EXPECT_EQ(settings[2], 4);
+}
+
+// The page as it stands, on the compiled data files: each row's caption sits nearer its own row of
+// buttons than the row above it.
+TEST(SoundAndMusic, EachCaptionStandsNearerItsOwnRowThanTheRowAbove) {
+    TempDirectory dir;
+    if (!copyCompiledDataFiles(dir)) GTEST_SKIP() << "no compiled data files";
+    SimulationOptions options;
+    options.directory = dir.path();
+    Bench bench(options);
+    readyForScenes(bench.program);
+    std::vector<uint8_t> shown;
+    bench.machine.setStepObserver([&] {
+        const auto& events = bench.machine.events();
+        if (!shown.empty() || events.empty() || !events.back().ends_with("scene sound")) return;
+        shown.assign(bench.machine.graphicsMemory().begin(), bench.machine.graphicsMemory().end());
+        bench.machine.typeKey(27);
+    });
+    runSoundScreen(bench.program);
+    ASSERT_FALSE(shown.empty());
+    auto rowHas = [&](int y, uint8_t colour, int atLeast) {
+        return std::count(shown.begin() + y * ScreenWidth, shown.begin() + (y + 1) * ScreenWidth, colour) >= atLeast;
+    };
+    constexpr uint8_t ButtonOutline = 77, LetterFill = 15;
+    std::vector<int> rowEdges, letterRows;
+    for (int y = 0; y < ScreenHeight; ++y) {
+        if (rowHas(y, ButtonOutline, 250)) rowEdges.push_back(y);
+        if (rowHas(y, LetterFill, 1)) letterRows.push_back(y);
+    }
+    ASSERT_EQ(rowEdges.size(), 4u) << "top and bottom of the two rows of buttons";
+    std::vector<int> caption;
+    for (int y : letterRows)
+        if (y > rowEdges[1] && y < rowEdges[2]) caption.push_back(y);
+    ASSERT_FALSE(caption.empty());
+    EXPECT_GT(caption.front() - rowEdges[1], rowEdges[2] - caption.back())
+        << "the sound and voice caption from row " << caption.front() << " to " << caption.back()
+        << ", the music row ends at " << rowEdges[1] << ", its own row starts at " << rowEdges[2];
 }
 
 TEST(SoundAndMusic, TheRightButtonLeavesWithoutTheClickSound) {

@@ -32,6 +32,9 @@ TEST(FirstRunDialogue, AnsweredNoWithoutANameKeepsVolumesAtEightAndWritesNoNameF
     EXPECT_FALSE(dir.has("QIL.NAM"));
     EXPECT_NE(run.console.find("Would you like to \"lock-out\" all Sound & Music (Y/N)? No\n"), std::string::npos);
     EXPECT_NE(run.console.find("First name of only child to use Brinwick: "), std::string::npos);
+    EXPECT_NE(run.console.find("delete the QIL.CFG to reset!\n(QIL.CFG is kept in " + dir.path().string() + ")\n"),
+              std::string::npos)
+        << "the question says where the file to delete is";
 }
 
 TEST(FirstRunDialogue, OtherKeysAreIgnoredUntilYesOrNo) {
@@ -52,8 +55,8 @@ TEST(FirstRunDialogue, TheCursorWaitsWhereEachAnswerGoes) {
     };
     const std::string question = "Would you like to \"lock-out\" all Sound & Music (Y/N)? ";
     const std::string nameQuestion = "First name of only child to use Brinwick: ";
-    for (Case c : {Case{"", static_cast<int>(question.size()), 6}, Case{"+100 key n\n", static_cast<int>(nameQuestion.size()), 12},
-                   Case{"+100 key n\n+100 text Ann\n", static_cast<int>(nameQuestion.size()) + 3, 12}}) {
+    for (Case c : {Case{"", static_cast<int>(question.size()), 7}, Case{"+100 key n\n", static_cast<int>(nameQuestion.size()), 13},
+                   Case{"+100 key n\n+100 text Ann\n", static_cast<int>(nameQuestion.size()) + 3, 13}}) {
         SCOPED_TRACE(c.answers);
         TempDirectory dir;
         writeBlankDataFiles(dir);

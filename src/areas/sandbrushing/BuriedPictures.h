@@ -12,6 +12,7 @@
 
 #include "graphics/Display.h"
 #include "graphics/Pictures.h"
+#include "graphics/Text.h"
 
 namespace numora {
 
@@ -22,6 +23,21 @@ inline constexpr uint8_t HighestBrushNumber = 10;
 inline constexpr uint8_t BuriedPictureCount = 60;
 // Every palette index from this one up is sand: only the sand texture may use them.
 inline constexpr uint8_t FirstSandColour = 250;
+// The colours the area puts in place of the tints other areas use: the sand (6-bit red, green, blue).
+struct SandColour {
+    uint8_t index, red, green, blue;
+};
+inline constexpr std::array<SandColour, 5> SandColours = {
+    {{250, 37, 33, 22}, {251, 43, 38, 26}, {252, 32, 28, 19}, {253, 26, 26, 27}, {254, 63, 63, 63}}};
+// The number words: white letters edged in the large font's dark navy, neither of them sand, so that
+// they read alike on the pale and the dark sand and on the picture under it.
+inline constexpr EdgedInk WordColours{15, 16};
+// A chosen picture's word is painted over with sand from its word row down, in this rectangle around
+// its centre x.
+inline constexpr int WordSandLeft = -24, WordSandWidth = 44, WordSandRows = 11;
+// A word's letters start one row below its word row, so that its edge stays in the rows eraseWord
+// paints over.
+inline constexpr int16_t WordLettersBelowWordY = 1;
 // A doubled picture is built in a block of this size.
 inline constexpr uint16_t SlotImageSize = 4096;
 

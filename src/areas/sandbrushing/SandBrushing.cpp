@@ -51,12 +51,13 @@ constexpr int PatchLeft = -5, PatchTop = -4, PatchWidth = 28, PatchHeight = 34;
 // Clicks below this row take a brush.
 constexpr int16_t BrushRowTop = 166;
 constexpr int16_t BrushNumbersY = 170;
+// The eleven brushes lie along the bottom behind their numbers, the number over the handle.
+constexpr int16_t BrushRowBrushY = 174;
 constexpr uint16_t LeftButtonAlone = 1;
 
 constexpr uint16_t WaveStepMs = 50;
 
-// A word is painted over with sand in this rectangle around its centre.
-constexpr int WordSandLeft = -24, WordSandWidth = 44, WordSandRows = 11, TileRowsForWords = 15;
+constexpr int TileRowsForWords = 15;
 
 constexpr int16_t CoinStepY = 14, CoinBaseY = 76;
 constexpr int16_t SparkleDelayUnit = 20;
@@ -65,15 +66,27 @@ constexpr int16_t SparkleRepeats = 2;
 constexpr int16_t MessageHeight = 69;
 constexpr uint8_t MessageIdleLimit = 10;
 
+// What lies on the beach outside the picture boxes, the coins' columns and the brushes, none of it in
+// a sand colour: footprints walking by, a gull's tracks, seaweed, driftwood and pebbles.
+struct LyingThing {
+    BeachThing kind;
+    int16_t x, y;
+    bool mirrored;
+};
+constexpr std::array<LyingThing, 11> ThingsOnTheBeach = {{{Footprint, 44, 150, false},
+                                                         {Footprint, 52, 140, true},
+                                                         {Footprint, 46, 128, false},
+                                                         {Footprint, 54, 118, true},
+                                                         {Seaweed, 58, 90, false},
+                                                         {GreyPebble, 42, 100, false},
+                                                         {GullTracks, 183, 96, false},
+                                                         {Driftwood, 183, 140, true},
+                                                         {SandyPebble, 190, 120, false},
+                                                         {CrabHole, 303, 104, false},
+                                                         {DarkPebble, 306, 150, false}}};
+
 // A draw from 1 to 100 every frame; these two numbers play their sounds of the beach.
 constexpr std::array<uint8_t, 2> BeachSoundEffects = {EffectSeagull, EffectLapping};
-
-// The sand colours this area puts in place of the tints other areas use.
-struct PaletteEntry {
-    uint8_t index, red, green, blue;
-};
-constexpr std::array<PaletteEntry, 5> SandColours = {
-    {{250, 37, 33, 22}, {251, 43, 38, 26}, {252, 32, 28, 19}, {253, 26, 26, 27}, {254, 63, 63, 63}}};
 
 enum SlotState : uint8_t { Covered = 1, BeingUncovered = 2, Uncovered = 3 };
 
@@ -112,6 +125,7 @@ private:
     void eraseBrush();
     void saveUnderBrush();
     void drawBrush();
+    void drawBrushSprite(int16_t x, int16_t y, uint8_t number, Surface surface);
     void checkUncovered(int s);
     void eraseWord(int s);
     void showUnfinishedMessage();
@@ -131,7 +145,7 @@ private:
         return program.mouse.x != program.drawnPointerX || program.mouse.y != program.drawnPointerY;
     }
 
-    Block sandTile_, waveSprites_, rewardCharacter_, sandTexture_, brushSprites_, underBrush_, arrowSprites_;
+    Block sandTile_, waveSprites_, decorationSprites_, rewardCharacter_, sandTexture_, brushSprites_, underBrush_, arrowSprites_;
     std::array<Block, SlotCount> slotImages_;
     std::array<PictureSlot, SlotCount> slots_{};
     uint8_t brushNumber_ = 0;
@@ -152,7 +166,8 @@ void SandBrushingVisit::load() {
     CheckedFile beach = CheckedFile::openForReading(program, section(AreaWaves).dataFile);
     sandTile_ = readBlock(program, beach, SandTileBlock);
     waveSprites_ = readBlock(program, beach, WaveBlock);
-    beach.seek(RewardBlockOffset);
+    beach.seek(BeachDecorationsOffset);
+    decorationSprites_ = readBlock(program, beach, DecorationBlock);
     rewardCharacter_ = readBlock(program, beach, RewardBlock);
     beach.close();
 
@@ -168,7 +183,7 @@ void SandBrushingVisit::load() {
     for (Block& image : slotImages_) image = allocateOrStop(program, SlotImageSize);
 
     program.screenPalette = program.resident.gamePalette;
-    for (const PaletteEntry& entry : SandColours) {
+    for (const SandColour& entry : SandColours) {
         program.screenPalette[3 * entry.index] = entry.red;
         program.screenPalette[3 * entry.index + 1] = entry.green;
         program.screenPalette[3 * entry.index + 2] = entry.blue;
@@ -191,13 +206,17 @@ void SandBrushingVisit::freeBlocks() {
     waveSprites_.free();
     sandTile_.free();
     rewardCharacter_.free();
+    decorationSprites_.free();
     freeSceneSurfaces(program);
 }
 
-// The beach, and a column of five coins at the left edge for every tide finished so far.
+// The beach with a few things lying on it, and a column of five coins at the left edge for every
+// tide finished so far.
 void SandBrushingVisit::paintSandBackground() {
     Surface background = backgroundPixels(program);
     laySandTiles(sandTile_.bytes(), background);
+    for (const LyingThing& thing : ThingsOnTheBeach)
+        drawSprite(thing.x, thing.y, decorationSprites_.bytes().subspan(thing.kind), background, thing.mirrored);
     for (int16_t r = 1; r <= tidesPosed_; ++r)
         for (int16_t k = 1; k <= SlotCount; ++k)
             drawSprite(static_cast<int16_t>(6 * r - 5), static_cast<int16_t>(CoinStepY * k + CoinBaseY), coinSprite(),
@@ -229,13 +248,17 @@ void SandBrushingVisit::poseBrushingTide() {
 void SandBrushingVisit::washIn() {
     rollWaveIn(program, waveSprites_.bytes(), WaveStepMs);
     for (int s = 1; s <= SlotCount; ++s) fillSlot(s);
-    for (int16_t n = 0; n <= HighestBrushNumber; ++n)
-        drawText(program, static_cast<int16_t>(29 * n + 15), BrushNumbersY, integerToText(n),
-                 backgroundPixels(program), true);
+    for (int16_t n = 0; n <= HighestBrushNumber; ++n) {
+        const int16_t numberX = static_cast<int16_t>(29 * n + 15);
+        drawBrushSprite(static_cast<int16_t>(numberX - BrushWidth / 2), BrushRowBrushY, static_cast<uint8_t>(n),
+                        backgroundPixels(program));
+        drawText(program, numberX, BrushNumbersY, integerToText(n), backgroundPixels(program), true);
+    }
     drawWaveBack(program, waveSprites_.bytes(), WaveStepMs);
     // The words live in the workSurface only, over the silhouettes.
     for (const PictureSlot& buried : slots_)
-        drawSmallText(program, buried.box.wordX, buried.box.wordY, buried.word, workSurface(program), true);
+        drawEdgedSmallText(program, buried.box.wordX, static_cast<int16_t>(buried.box.wordY + WordLettersBelowWordY),
+                           buried.word, workSurface(program), true, WordColours);
     presentFrame(program);
 }
 
@@ -349,10 +372,12 @@ void SandBrushingVisit::saveUnderBrush() {
 }
 
 void SandBrushingVisit::drawBrush() {
-    Surface display = displaySurface(program);
-    const int16_t x = program.drawnPointerX, y = program.drawnPointerY;
-    drawSprite(x, y, brushSprites_.bytes(), display, false);
-    drawSprite(x, y, brushSprites_.bytes().subspan(BrushHeadOffset + BrushHeadBytes * brushNumber_), display, false);
+    drawBrushSprite(program.drawnPointerX, program.drawnPointerY, brushNumber_, displaySurface(program));
+}
+
+void SandBrushingVisit::drawBrushSprite(int16_t x, int16_t y, uint8_t number, Surface surface) {
+    drawSprite(x, y, brushSprites_.bytes(), surface, false);
+    drawSprite(x, y, brushSprites_.bytes().subspan(BrushHeadOffset + BrushHeadBytes * number), surface, false);
 }
 
 void SandBrushingVisit::checkUncovered(int s) {

@@ -35,7 +35,6 @@ constexpr uint8_t Area = AreaWaves;
 constexpr BlockSize PointerBlock{157, 160};
 constexpr BlockSize HolderBlock{21556, 21560};
 constexpr BlockSize MarkBlock{440, 440};
-constexpr BlockSize DecorationBlock{646, 648};
 static_assert(SandTileBlock.read + WaveBlock.read + PointerBlock.read + HolderBlock.read + MarkBlock.read ==
               BeachDecorationsOffset);
 constexpr uint16_t ItemBufferSize = 2048;

@@ -5,16 +5,17 @@
 #include <array>
 #include <cstdint>
 
+#include "areas/Beach.h"
+
 namespace numora {
 
 struct Program;
 
 inline constexpr int WavesHolderCount = 4;
 
-// The beach decorations: their block's place in QIL11.DAT, and for each kind, in drawing order, its
-// Sprite's offset in the block, how many are scattered with every problem, and the largest x and y
-// of its top-left corner (the smallest are 0 and DecorationTop).
-inline constexpr uint32_t BeachDecorationsOffset = 26999;
+// The beach decorations (Beach.h): for each kind, in drawing order, its Sprite's offset in the block,
+// how many are scattered with every problem, and the largest x and y of its top-left corner (the
+// smallest are 0 and DecorationTop).
 struct DecorationKind {
     uint16_t offset;
     uint8_t count;
@@ -22,15 +23,15 @@ struct DecorationKind {
     int16_t maxY;
 };
 inline constexpr int16_t DecorationTop = 54;
-inline constexpr std::array<DecorationKind, 9> BeachDecorations = {{{0, 1, 305, 180},
-                                                                    {51, 2, 310, 180},
-                                                                    {90, 3, 310, 185},
-                                                                    {107, 3, 310, 180},
-                                                                    {147, 5, 310, 180},
-                                                                    {171, 10, 310, 180},
-                                                                    {184, 1, 300, 180},
-                                                                    {261, 1, 300, 180},
-                                                                    {305, 1, 310, 180}}};
+inline constexpr std::array<DecorationKind, 9> BeachDecorations = {{{Footprint, 1, 305, 180},
+                                                                    {GreyPebble, 2, 310, 180},
+                                                                    {DarkPebble, 3, 310, 185},
+                                                                    {Driftwood, 3, 310, 180},
+                                                                    {SandyPebble, 5, 310, 180},
+                                                                    {SandGrain, 10, 310, 180},
+                                                                    {GullTracks, 1, 300, 180},
+                                                                    {CrabHole, 1, 300, 180},
+                                                                    {Seaweed, 1, 310, 180}}};
 
 // The four holders' numbers for a problem with itemCount items: four distinct numbers near the
 // count (1..5 for 1 to 3 items, 3..8 for 4 to 7, 6..10 for 8 to 10), one of them then replaced by

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,6 +15,9 @@
 #include "SimulatorFixture.h"
 #include "areas/sandbrushing/BuriedPictures.h"
 #include "graphics/Display.h"
+#include "graphics/Pictures.h"
+#include "graphics/Text.h"
+#include "program/Program.h"
 #include "resources/PictureBlocks.h"
 #include "resources/ResidentBlocks.h"
 #include "areas/sandbrushing/SandBrushing.h"
@@ -158,6 +162,81 @@ PlannedVisit playPlanned(const std::function<Hand(const std::array<int, SlotCoun
 
 constexpr uint8_t Esc = 27;
 
+// The contrast of two colours of a palette (6-bit entries, shown as 8-bit), as the WCAG measures it.
+double contrast(const Palette& palette, uint8_t a, uint8_t b) {
+    auto luminance = [&](uint8_t index) {
+        double sum = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int value6 = palette[3 * index + c];
+            const double value = ((value6 << 2) | (value6 >> 4)) / 255.0;
+            const double linear = value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+            sum += std::array{0.2126, 0.7152, 0.0722}[c] * linear;
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every number word written over the sand of a silhouette, and over each of the sixty pictures as it
+// lies uncovered: every colour a letter touches stands at 4.5:1 or more from the letter's colour in
+// the area's palette, no pixel of the word is a sand colour, and the whole word lies where choosing
+// the picture paints sand over it.
+TEST(SandBrushingWords, ReadAtFourAndAHalfToOneOnTheSandAndOnEveryPicture) {
+    TempDirectory dir;
+    copyCompiledData(dir);
+    SimulationOptions options;
+    options.directory = dir.path();
+    Bench bench(options);
+    Program& program = bench.program;
+    readyForScenes(program);
+    Palette palette = program.resident.gamePalette;
+    for (const SandColour& sand : SandColours) {
+        palette[3 * sand.index] = sand.red;
+        palette[3 * sand.index + 1] = sand.green;
+        palette[3 * sand.index + 2] = sand.blue;
+    }
+    const std::vector<uint8_t> pictures = dir.readFile(PictureBlocksFileName);
+    std::vector<std::function<void(Surface)>> grounds;
+    for (uint8_t sand = FirstSandColour; sand < 255; ++sand)
+        grounds.push_back([sand](Surface surface) { std::fill(surface.begin(), surface.end(), sand); });
+    for (const FileBlock& entry : PictureBlockEntries)
+        grounds.push_back([&pictures, entry](Surface surface) {
+            std::fill(surface.begin(), surface.end(), FirstSandColour);
+            std::array<uint8_t, SlotImageSize> doubled{};
+            doubleSprite(ImageBytes(pictures).subspan(entry.offset, entry.size), doubled);
+            for (int16_t dy = 0; dy <= 1; ++dy)
+                drawSprite(slotBox(1).left, static_cast<int16_t>(slotBox(1).top + dy), doubled, surface, false);
+        });
+    const SlotBox box = slotBox(1);
+    std::array<uint8_t, ScreenBytes> ground{}, written{};
+    for (std::string_view word : NumberWords) {
+        for (std::size_t g = 0; g < grounds.size(); ++g) {
+            SCOPED_TRACE(std::string(word) + " on ground " + std::to_string(g));
+            grounds[g](ground);
+            written = ground;
+            drawEdgedSmallText(program, box.wordX, static_cast<int16_t>(box.wordY + WordLettersBelowWordY), word, written,
+                               true, WordColours);
+            for (int y = 0; y < ScreenHeight; ++y)
+                for (int x = 0; x < ScreenWidth; ++x) {
+                    const uint8_t pixel = written[ScreenWidth * y + x];
+                    if (pixel == ground[ScreenWidth * y + x]) continue;
+                    ASSERT_LT(pixel, FirstSandColour) << x << "," << y;
+                    ASSERT_TRUE(x >= box.wordX + WordSandLeft && x < box.wordX + WordSandLeft + WordSandWidth &&
+                                y >= box.wordY && y < box.wordY + WordSandRows)
+                        << "outside the rectangle sand covers: " << x << "," << y;
+                    if (pixel != WordColours.ink) continue;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const uint8_t touched = written[ScreenWidth * (y + dy) + x + dx];
+                            if (touched == WordColours.ink) continue;
+                            ASSERT_GE(contrast(palette, WordColours.ink, touched), 4.5) << "colour " << int(touched);
+                        }
+                }
+        }
+    }
+}
+
 TEST(SandBrushingVisit, AWrongPicturePlaysTheWrongSoundAndChangesNothing) {
     PlannedVisit visit = playPlanned([](const std::array<int, SlotCount>& numbers) {
         Hand hand;
@@ -282,6 +361,30 @@ SimulationRun playVisit(AutoplayMode mode) {
     TempDirectory dir;
     copyCompiledData(dir);
     return playAreaVisit(dir, AreaSandBrushing, {.autoplay = mode, .untilMs = 900000});
+}
+
+// Along the bottom a child sees eleven brushes to pick up, each under its number: the red head of
+// the brush cursor (colour 4) stands in the place of every brush, below the number.
+TEST(SandBrushingVisit, TheBottomRowShowsElevenNumberedBrushes) {
+    constexpr uint8_t BrushHeadRed = 4;
+    constexpr int NumberBottom = 184, ScreenBottom = 199;
+    std::vector<uint8_t> shown;
+    playPlanned(
+        [](const std::array<int, SlotCount>&) {
+            Hand hand;
+            hand.key(200, Esc);
+            return hand;
+        },
+        [&](HeadlessMachine& machine, uint64_t since) {
+            if (since == 100) shown.assign(machine.graphicsMemory().begin(), machine.graphicsMemory().end());
+        });
+    ASSERT_FALSE(shown.empty());
+    for (int n = 0; n <= HighestBrushNumber; ++n) {
+        int red = 0;
+        for (int y = NumberBottom + 1; y <= ScreenBottom; ++y)
+            for (int x = 29 * n + 6; x <= 29 * n + 24; ++x) red += shown[ScreenWidth * y + x] == BrushHeadRed;
+        EXPECT_GT(red, 40) << "brush " << n;
+    }
 }
 
 // Nothing costs a coin here: wrong pictures first or not, every uncovered picture pays one.
