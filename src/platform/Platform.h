@@ -64,7 +64,10 @@ public:
     // The kit copies the block: the caller may free or reuse it at once.
     virtual void startSong(std::span<const uint8_t> cmf) = 0;
     virtual void stopSong() = 0;
+    // A new clip cuts the one playing short with a ramp of a few milliseconds, never a click.
     virtual void startClip(std::span<const uint8_t> voc) = 0;
+    // A clip of speech: the music is lowered while it plays and comes back smoothly after.
+    virtual void startSpeech(std::span<const uint8_t> voc) = 0;
     virtual void stopClip() = 0;
     virtual bool isClipPlaying() = 0;
     // The PC speaker: a square wave at hz, or silence.

@@ -229,7 +229,7 @@ void playWordClip(Program& program, uint8_t word) {
     const FileBlock& entry = WordEntries[word - 1];
     std::span<uint8_t> clip = program.sound.wordClipBuffer.bytes().first(entry.size);
     readFileBlock(program, WordsFileName, entry.offset, clip);
-    program.machine.soundKit().startClip(clip);
+    program.machine.soundKit().startSpeech(clip);
     program.observer.traceEvent("word " + std::to_string(word));
 }
 
