@@ -315,9 +315,10 @@ std::vector<int16_t> mixInBuffers(MixingSoundKit& kit, std::size_t frames) {
     return stereo;
 }
 
-// A jump: a step from one sample to the next of more than an eighth of full scale in what the cut
-// clip itself adds to the mix (the mix less the cutting clip alone), within 5 ms of the cut.
-constexpr int JumpStep = 4096;
+// A jump: a step from one sample to the next, in what the cut word still adds to the mix (the mix less
+// the same cut of a silent word), within 5 ms after the cut and larger than any step the word takes by
+// itself within 5 ms of that moment.
+constexpr std::size_t CutWindow = Rate / 200;
 
 // Every word cut by the wrong-choice buzz, by the coin and by a stop, at its loudest moment and at
 // three others; voice volume 8, the words 5 steps louder as the program plays them.
@@ -328,38 +329,51 @@ void measureCuts(const std::vector<std::vector<uint8_t>>& words, const std::vect
         const std::vector<uint8_t>* clip;
     };
     const Cutter cutters[] = {{"wrong-choice buzz", &buzz}, {"coin", &coin}, {"stop", nullptr}};
-    auto cutWord = [&](const std::vector<uint8_t>& word, const Cutter& cutter, std::size_t cutAt, bool withWord) {
+    // The left channel of a word cut at cutAt (or left alone), or of the cutter alone started then.
+    auto mixCut = [&](const std::vector<uint8_t>* word, const Cutter* cutter, std::size_t cutAt) {
         MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate);
         kit.setVoiceVolume(13, 13);
-        if (withWord) kit.startSpeech(word);
-        std::vector<int16_t> before = mixInBuffers(kit, cutAt);
-        if (cutter.clip) kit.startClip(*cutter.clip);
-        else kit.stopClip();
-        std::vector<int16_t> after = mixInBuffers(kit, Rate / 200);
-        before.insert(before.end(), after.begin(), after.end());
-        return before;
+        if (word) kit.startSpeech(*word);
+        std::vector<int16_t> stereo = mixInBuffers(kit, cutAt);
+        if (cutter && cutter->clip) kit.startClip(*cutter->clip);
+        else if (cutter) kit.stopClip();
+        std::vector<int16_t> after = mixInBuffers(kit, CutWindow);
+        stereo.insert(stereo.end(), after.begin(), after.end());
+        std::vector<int> left(stereo.size() / 2);
+        for (std::size_t i = 0; i < left.size(); ++i) left[i] = stereo[2 * i];
+        return left;
     };
-    std::printf("Clicks where one clip cuts another (a jump: a step over %d in the cut clip's share):\n", JumpStep);
+    std::printf("Clicks where one clip cuts a word (a jump: a step larger than the word's own steps nearby):\n");
     for (const Cutter& cutter : cutters) {
-        int jumps = 0, cuts = 0, largest = 0;
+        int jumps = 0, cuts = 0, largestJump = 0, hardCut = 0;
         for (const auto& word : words) {
-            std::vector<float> alone = decodeVoc(word, Rate).samples;
+            std::vector<float> samples = decodeVoc(word, Rate).samples;
             std::size_t loudestAt = 0;
-            for (std::size_t i = 0; i < alone.size(); ++i)
-                if (std::abs(alone[i]) > std::abs(alone[loudestAt])) loudestAt = i;
-            for (std::size_t cutAt : {loudestAt, alone.size() / 4, alone.size() / 2, alone.size() * 3 / 4}) {
-                if (cutAt < 2) continue;
-                std::vector<int16_t> mixed = cutWord(word, cutter, cutAt, true);
-                std::vector<int16_t> cutterAlone = cutWord(word, cutter, cutAt, false);
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                if (std::abs(samples[i]) > std::abs(samples[loudestAt])) loudestAt = i;
+            for (std::size_t cutAt : {loudestAt, samples.size() / 4, samples.size() / 2, samples.size() * 3 / 4}) {
+                if (cutAt < CutWindow) continue;
+                std::vector<int> mixed = mixCut(&word, &cutter, cutAt);
+                std::vector<uint8_t> silent = word;  // one block of 8-bit sound after the 32 bytes of headers
+                std::fill(silent.begin() + 32, silent.end() - 1, 128);
+                std::vector<int> cutterAlone = mixCut(&silent, &cutter, cutAt);
+                std::vector<int> uncut = mixCut(&word, nullptr, cutAt);
+                int ownSteps = 0;
+                for (std::size_t i = cutAt - CutWindow + 1; i < cutAt + CutWindow; ++i)
+                    ownSteps = std::max(ownSteps, std::abs(uncut[i] - uncut[i - 1]));
+                hardCut = std::max(hardCut, std::abs(uncut[cutAt - 1]));
                 ++cuts;
-                for (std::size_t i = cutAt; i < mixed.size() / 2; ++i) {
-                    int step = std::abs((mixed[2 * i] - cutterAlone[2 * i]) - (mixed[2 * i - 2] - cutterAlone[2 * i - 2]));
-                    largest = std::max(largest, step);
-                    if (step > JumpStep) ++jumps;
+                for (std::size_t i = cutAt; i < cutAt + CutWindow; ++i) {
+                    int step = std::abs((mixed[i] - cutterAlone[i]) - (mixed[i - 1] - cutterAlone[i - 1]));
+                    if (step > ownSteps + 2) {  // two mixes rounded apart
+                        ++jumps;
+                        largestJump = std::max(largestJump, step);
+                    }
                 }
             }
         }
-        std::printf("  words cut by the %-18s %d cuts, %d jumps, largest step %d\n", cutter.name, cuts, jumps, largest);
+        std::printf("  words cut by the %-18s %d cuts, %d jumps (largest %d); cut in one sample: steps up to %d\n",
+                    cutter.name, cuts, jumps, largestJump, hardCut);
     }
 }
 

@@ -23,7 +23,8 @@ constexpr float LimiterCeiling = 0.89f;  // -1 dBFS
 constexpr double LimiterReleaseSeconds = 0.15;
 // A volume change glides over a few milliseconds, so the fades' steps do not click.
 constexpr double GainGlideSeconds = 0.005;
-// A clip cut short by another, or stopped, falls to silence over this time instead of at once.
+// A clip cut short by another, or stopped, falls to silence over this time instead of at once, and
+// the clip that cuts it rises over the same time: a crossfade that never sums above either clip.
 constexpr double ClipCutSeconds = 0.004;
 // Under speech the music drops by about 10 dB within a few tens of milliseconds; it holds there
 // through the short gaps between the words of a sum and then rises back over a quarter second.
@@ -175,8 +176,10 @@ void MixingSoundKit::renderCut(float* mono, std::size_t frames) {
         cutScratch_.assign(count, 0.0f);
         cutClip_->play(cutScratch_.data(), count);
         auto rampFrames = static_cast<float>(ClipCutSeconds * sampleRate_);
-        for (std::size_t i = 0; i < count; ++i)
-            mono[i] += cutScratch_[i] * static_cast<float>(cutFramesLeft_ - i) / rampFrames;
+        for (std::size_t i = 0; i < count; ++i) {
+            float falling = static_cast<float>(cutFramesLeft_ - i) / rampFrames;
+            mono[i] = mono[i] * (1.0f - falling) + cutScratch_[i] * falling;
+        }
     }
     cutFramesLeft_ -= count;
 }

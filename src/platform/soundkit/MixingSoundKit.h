@@ -81,7 +81,7 @@ private:
     void postClip(std::span<const uint8_t> voc, bool speech);
     // The playing clip gives way to command's: it goes on under a falling ramp.
     void cutClip(Command& command);
-    // Adds the clip being cut, under its ramp, to mono.
+    // Crossfades from the clip being cut to what mono holds of the clip that cut it.
     void renderCut(float* mono, std::size_t frames);
     // The music's gain under speech for the next frames, of which the first `speaking` hold speech.
     void duckMusic(std::size_t frames, std::size_t speaking);
