@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Intelligibility of the spoken number words: each of the 14 words, resampled to 16 kHz, is given to
-# pocketsphinx (US English model) with a grammar of just those words. Prints how many it recognises
-# in the shipped 8-bit clips next to the same words straight from the speech engine at full quality,
-# and each shipped clip's offset and the share of its energy below 30 Hz.
+# Intelligibility of the spoken number words and the spoken help. Each of the 14 words, resampled to
+# 16 kHz, is given to pocketsphinx (US English model) with a grammar of just those words: how many it
+# recognises in the shipped 8-bit clips next to the same words straight from the speech engine at full
+# quality, and each shipped clip's offset and the share of its energy below 30 Hz. Then each line of
+# the spoken-help file, heard with the general language model: which of its key words come through.
 #   bench/speech.sh [BUILD_DIR]     (default: build; the build must hold numora-audio-preview)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -85,3 +86,56 @@ for i in "${!words[@]}"; do
   printf '   %-8s %-10s %-10s %-12s %-7s %s\n' "$word" "${shipped:--}" "${full:--}" "$(soxi -r "$clip") Hz" "$offset" "$rumble"
 done
 echo "spoken words recognised: shipped clips $shipped_score of ${#words[@]}, full-quality ${engine:-espeak-ng} $full_score of ${#words[@]}"
+
+# The spoken help: each line of the help file heard by pocketsphinx with its general US English
+# language model (no grammar), and which of the sentence's key words (those of four letters or more)
+# it picks out.
+help_file="$build_dir/data/NUMHELP.DAT"
+assets_tool="$build_dir/tools/mkdata/numora-assets"
+if [ -f "$help_file" ] && [ -x "$assets_tool" ]; then
+  mapfile -t sentences < <("$assets_tool" --help-sentences)
+  python3 - "$help_file" "$work" <<'PY'
+import struct, sys, wave
+data = open(sys.argv[1], "rb").read()
+count = struct.unpack_from("<H", data, 8)[0]
+for line in range(count):
+    offset, size = struct.unpack_from("<II", data, 14 + 8 * line)
+    voc = data[offset:offset + size]
+    at, rate, samples = struct.unpack_from("<H", voc, 20)[0], 0, bytearray()
+    while at < len(voc) and voc[at] != 0:
+        kind, length = voc[at], int.from_bytes(voc[at + 1:at + 4], "little")
+        body = voc[at + 4:at + 4 + length]
+        if kind == 1:
+            rate = rate or 1000000 // (256 - body[0])
+            samples += body[2:]
+        elif kind == 2:
+            samples += body
+        at += 4 + length
+    with wave.open(f"{sys.argv[2]}/help{line + 1}.wav", "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(1)
+        out.setframerate(rate)
+        out.writeframes(bytes(samples))
+PY
+  heard_total=0
+  key_total=0
+  echo "spoken help, each line as pocketsphinx hears it (key words recognised):"
+  for i in "${!sentences[@]}"; do
+    sox "$work/help$((i + 1)).wav" -r 16000 -b 16 -c 1 "$work/heard.wav"
+    heard=$(pocketsphinx_continuous -infile "$work/heard.wav" -hmm "$model/en-us" -lm "$model/en-us.lm.bin" \
+      -dict "$model/cmudict-en-us.dict" -logfn /dev/null 2>/dev/null | tr -d '\n' | tr '[:upper:]' '[:lower:]')
+    mapfile -t keys < <(echo "${sentences[$i]}" | tr '[:upper:]' '[:lower:]' | tr -c "a-z'\n" ' ' | tr ' ' '\n' |
+      awk 'length($0) >= 4' | sort -u)
+    found=()
+    for key in "${keys[@]}"; do
+      [[ " $heard " == *" $key "* ]] && found+=("$key")
+    done
+    heard_total=$((heard_total + ${#found[@]}))
+    key_total=$((key_total + ${#keys[@]}))
+    printf '   %d. %-75s %d of %d: %s\n' $((i + 1)) "${sentences[$i]}" "${#found[@]}" "${#keys[@]}" "${found[*]:--}"
+    printf '      heard: %s\n' "${heard:--}"
+  done
+  echo "spoken help key words recognised: $heard_total of $key_total"
+else
+  echo "(no $help_file or $assets_tool: build first for the spoken help's figures)"
+fi

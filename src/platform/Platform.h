@@ -97,6 +97,8 @@ public:
     // Reads a line with echo and the console's editing; at most maxChars characters are kept.
     virtual std::string readLine(std::size_t maxChars) = 0;
     virtual void writeText(std::string_view text, uint8_t colour) = 0;  // text colour 0..15
+    // A problem the program works around and goes on: one line on standard error, never on screen.
+    virtual void reportProblem(std::string_view message) = 0;
     virtual void clearScreen() = 0;
     virtual void disableCtrlBreak() = 0;
 

@@ -1,6 +1,8 @@
 // The attract loop: the title, the demonstrations and the credits cards, until a click or a key.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "SimulatorFixture.h"
 
 namespace numora::testing {
@@ -38,6 +40,29 @@ TEST(AttractLoop, LeftAloneItShowsTheTitleAndTheFourCardsAndStartsAgain) {
         EXPECT_GT(gap, limit) << names[i];
         EXPECT_LT(gap, limit + 1600u) << names[i];
     }
+}
+
+// With the spoken-help file the start card says its line and stops when the card goes; the
+// demonstrations never speak their instructions.
+TEST(AttractLoop, OnlyTheStartCardSpeaksAndOnlyWhileItStands) {
+    TempDirectory dir;
+    const std::filesystem::path compiled = std::filesystem::path(NUMORA_BINARY_DIR) / "data";
+    for (const auto& entry : std::filesystem::directory_iterator(compiled))
+        if (entry.path().extension() == ".DAT") std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+    writeSettings(dir);
+    SimulationRun run = simulate(dir, "wait card 3\n+1500 click 100 100\nwait menu\n+100 key esc\n", {"X"}, 120000);
+    EXPECT_EQ(run.result.exitStatus, 0);
+    std::vector<std::string> said;
+    for (const std::string& event : run.events)
+        if (event.find(" say") != std::string::npos) said.push_back(event.substr(event.find(' ') + 1));
+    EXPECT_EQ(said, (std::vector<std::string>{"say start", "say-stop"}));
+    std::vector<uint64_t> card = timesOf(run.events, "scene card 3");
+    ASSERT_EQ(card.size(), 1u);
+    EXPECT_EQ(timesOf(run.events, "say start"), card);
+    std::vector<uint64_t> stopped = timesOf(run.events, "say-stop");
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_GT(stopped[0], card[0] + 1500) << "at the click";
+    EXPECT_LT(stopped[0], card[0] + 1700);
 }
 
 TEST(AttractLoop, AKeyOnTheTitleOrAClickOnACardLeadsToTheMenu) {
