@@ -118,24 +118,38 @@ for line in range(count):
         out.writeframes(bytes(samples))
 PY
   heard_total=0
+  full_total=0
   key_total=0
-  echo "spoken help, each line as pocketsphinx hears it (key words recognised):"
+  # The sentence's key words that a transcript holds.
+  key_words_in() {
+    local found=() key
+    for key in "${keys[@]}"; do
+      [[ " $1 " == *" $key "* ]] && found+=("$key")
+    done
+    echo "${#found[@]} ${found[*]:--}"
+  }
+  transcribe() {
+    sox "$1" -r 16000 -b 16 -c 1 "$work/heard.wav"
+    pocketsphinx_continuous -infile "$work/heard.wav" -hmm "$model/en-us" -lm "$model/en-us.lm.bin" \
+      -dict "$model/cmudict-en-us.dict" -logfn /dev/null 2>/dev/null | tr -d '\n' | tr '[:upper:]' '[:lower:]'
+  }
+  echo "spoken help, each line as pocketsphinx hears it: key words recognised in the shipped line and in"
+  echo "the same sentence straight from the speech engine at full quality"
   for i in "${!sentences[@]}"; do
-    sox "$work/help$((i + 1)).wav" -r 16000 -b 16 -c 1 "$work/heard.wav"
-    heard=$(pocketsphinx_continuous -infile "$work/heard.wav" -hmm "$model/en-us" -lm "$model/en-us.lm.bin" \
-      -dict "$model/cmudict-en-us.dict" -logfn /dev/null 2>/dev/null | tr -d '\n' | tr '[:upper:]' '[:lower:]')
     mapfile -t keys < <(echo "${sentences[$i]}" | tr '[:upper:]' '[:lower:]' | tr -c "a-z'\n" ' ' | tr ' ' '\n' |
       awk 'length($0) >= 4' | sort -u)
-    found=()
-    for key in "${keys[@]}"; do
-      [[ " $heard " == *" $key "* ]] && found+=("$key")
-    done
-    heard_total=$((heard_total + ${#found[@]}))
+    heard=$(transcribe "$work/help$((i + 1)).wav")
+    speak_full "${sentences[$i]}" "$work/full.wav"
+    read -r shipped_count shipped_found < <(key_words_in "$heard")
+    read -r full_count _ < <(key_words_in "$(transcribe "$work/full.wav")")
+    heard_total=$((heard_total + shipped_count))
+    full_total=$((full_total + full_count))
     key_total=$((key_total + ${#keys[@]}))
-    printf '   %d. %-75s %d of %d: %s\n' $((i + 1)) "${sentences[$i]}" "${#found[@]}" "${#keys[@]}" "${found[*]:--}"
+    printf '   %d. %-82s shipped %d, full %d of %d: %s\n' $((i + 1)) "${sentences[$i]}" "$shipped_count" "$full_count" \
+      "${#keys[@]}" "$shipped_found"
     printf '      heard: %s\n' "${heard:--}"
   done
-  echo "spoken help key words recognised: $heard_total of $key_total"
+  echo "spoken help key words recognised: shipped lines $heard_total of $key_total, full-quality ${engine:-espeak-ng} $full_total of $key_total"
 else
   echo "(no $help_file or $assets_tool: build first for the spoken help's figures)"
 fi

@@ -34,10 +34,7 @@ std::vector<TimedEvent> timed(const std::vector<std::string>& events) {
 // The first problem of the area: the box closed by a click as it opens, nothing answered, Esc later.
 std::vector<std::string> firstProblem(uint8_t area, bool withHelp) {
     TempDirectory dir;
-    for (const auto& entry : std::filesystem::directory_iterator(CompiledData))
-        if (entry.path().extension() == ".DAT" && (withHelp || entry.path().filename() != SpokenHelpFileName))
-            std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
-    writeSettings(dir);
+    copyCompiledData(dir, withHelp);
     std::optional<uint64_t> dismissed;
     SimulationRun run = playAreaVisit(
         dir, area,

@@ -1,8 +1,6 @@
 // The attract loop: the title, the demonstrations and the credits cards, until a click or a key.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "SimulatorFixture.h"
 
 namespace numora::testing {
@@ -46,10 +44,7 @@ TEST(AttractLoop, LeftAloneItShowsTheTitleAndTheFourCardsAndStartsAgain) {
 // demonstrations never speak their instructions.
 TEST(AttractLoop, OnlyTheStartCardSpeaksAndOnlyWhileItStands) {
     TempDirectory dir;
-    const std::filesystem::path compiled = std::filesystem::path(NUMORA_BINARY_DIR) / "data";
-    for (const auto& entry : std::filesystem::directory_iterator(compiled))
-        if (entry.path().extension() == ".DAT") std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
-    writeSettings(dir);
+    copyCompiledData(dir);
     SimulationRun run = simulate(dir, "wait card 3\n+1500 click 100 100\nwait menu\n+100 key esc\n", {"X"}, 120000);
     EXPECT_EQ(run.result.exitStatus, 0);
     std::vector<std::string> said;

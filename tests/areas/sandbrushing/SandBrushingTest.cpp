@@ -28,13 +28,6 @@ const std::filesystem::path CompiledData = std::filesystem::path(NUMORA_BINARY_D
 constexpr uint8_t CoinColour = 201;
 constexpr uint8_t BoxColour = 73, BoxOutline = 75, ArrowFill = 6, ArrowOutline = 1;
 
-void copyCompiledData(const TempDirectory& directory) {
-    for (const auto& entry : std::filesystem::directory_iterator(CompiledData))
-        if (entry.path().extension() == ".DAT")
-            std::filesystem::copy_file(entry.path(), directory.path() / entry.path().filename());
-    writeSettings(directory);
-}
-
 // Blank files but for the coin (one pixel of its own colour), the compiled brushes, sand texture and
 // arrows, and pictures that are each one run of six pixels in row 26: buried, a 12x2 silhouette at
 // (left, top + 52) of its slot. Without fonts no word is written on the sand.
