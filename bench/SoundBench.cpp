@@ -1,5 +1,6 @@
 // Figures of the sound kit: the loudness of the songs, effects and words as the mixer plays them, the
-// OPL emulators AdPlug offers (CPU and likeness to Nuked OPL3), the CPU share of mixing a minute of song
+// clicks where one clip cuts another, the words' level over the music during a spoken sum, the OPL
+// emulators AdPlug offers (CPU and likeness to Nuked OPL3), the CPU share of mixing a minute of song
 // and clips, and the delay from starting a clip to its first sample.
 #include <adplug/cmf.h>
 #include <adplug/emuopl.h>
@@ -306,6 +307,132 @@ void printRange(const char* what, const std::vector<Level>& levels) {
                 std::max_element(levels.begin(), levels.end(), peak)->peakDb);
 }
 
+// Mixes in an audio device's buffers, as the real machine does.
+std::vector<int16_t> mixInBuffers(MixingSoundKit& kit, std::size_t frames) {
+    std::vector<int16_t> stereo(2 * frames);
+    for (std::size_t at = 0; at < stereo.size(); at += 2 * DeviceFrames)
+        kit.mix(std::span(stereo).subspan(at, std::min(2 * DeviceFrames, stereo.size() - at)));
+    return stereo;
+}
+
+// A jump: a step from one sample to the next, in what the cut word still adds to the mix (the mix less
+// the same cut of a silent word), within 5 ms after the cut and larger than any step the word takes by
+// itself within 5 ms of that moment.
+constexpr std::size_t CutWindow = Rate / 200;
+
+// Every word cut by the wrong-choice buzz, by the coin and by a stop, at its loudest moment and at
+// three others; voice volume 8, the words 5 steps louder as the program plays them.
+void measureCuts(const std::vector<std::vector<uint8_t>>& words, const std::vector<uint8_t>& buzz,
+                 const std::vector<uint8_t>& coin) {
+    struct Cutter {
+        const char* name;
+        const std::vector<uint8_t>* clip;
+    };
+    const Cutter cutters[] = {{"wrong-choice buzz", &buzz}, {"coin", &coin}, {"stop", nullptr}};
+    // The left channel of a word cut at cutAt (or left alone), or of the cutter alone started then.
+    auto mixCut = [&](const std::vector<uint8_t>* word, const Cutter* cutter, std::size_t cutAt) {
+        MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate);
+        kit.setVoiceVolume(13, 13);
+        if (word) kit.startSpeech(*word);
+        std::vector<int16_t> stereo = mixInBuffers(kit, cutAt);
+        if (cutter && cutter->clip) kit.startClip(*cutter->clip);
+        else if (cutter) kit.stopClip();
+        std::vector<int16_t> after = mixInBuffers(kit, CutWindow);
+        stereo.insert(stereo.end(), after.begin(), after.end());
+        std::vector<int> left(stereo.size() / 2);
+        for (std::size_t i = 0; i < left.size(); ++i) left[i] = stereo[2 * i];
+        return left;
+    };
+    std::printf("Clicks where one clip cuts a word (a jump: a step larger than the word's own steps nearby):\n");
+    for (const Cutter& cutter : cutters) {
+        int jumps = 0, cuts = 0, largestJump = 0, hardCut = 0;
+        for (const auto& word : words) {
+            std::vector<float> samples = decodeVoc(word, Rate).samples;
+            std::size_t loudestAt = 0;
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                if (std::abs(samples[i]) > std::abs(samples[loudestAt])) loudestAt = i;
+            for (std::size_t cutAt : {loudestAt, samples.size() / 4, samples.size() / 2, samples.size() * 3 / 4}) {
+                if (cutAt < CutWindow) continue;
+                std::vector<int> mixed = mixCut(&word, &cutter, cutAt);
+                std::vector<uint8_t> silent = word;  // one block of 8-bit sound after the 32 bytes of headers
+                std::fill(silent.begin() + 32, silent.end() - 1, 128);
+                std::vector<int> cutterAlone = mixCut(&silent, &cutter, cutAt);
+                std::vector<int> uncut = mixCut(&word, nullptr, cutAt);
+                int ownSteps = 0;
+                for (std::size_t i = cutAt - CutWindow + 1; i < cutAt + CutWindow; ++i)
+                    ownSteps = std::max(ownSteps, std::abs(uncut[i] - uncut[i - 1]));
+                hardCut = std::max(hardCut, std::abs(uncut[cutAt - 1]));
+                ++cuts;
+                for (std::size_t i = cutAt; i < cutAt + CutWindow; ++i) {
+                    int step = std::abs((mixed[i] - cutterAlone[i]) - (mixed[i - 1] - cutterAlone[i - 1]));
+                    if (step > ownSteps + 2) {  // two mixes rounded apart
+                        ++jumps;
+                        largestJump = std::max(largestJump, step);
+                    }
+                }
+            }
+        }
+        std::printf("  words cut by the %-18s %d cuts, %d jumps (largest %d); cut in one sample: steps up to %d\n",
+                    cutter.name, cuts, jumps, largestJump, hardCut);
+    }
+}
+
+// The spoken sums of Penguins ("three plus four equals seven") over every song at the default volumes:
+// the words' RMS against the music's RMS over the same moments, the music as the mix lowers it under
+// speech and as it would stand without the lowering.
+void measureSpeechOverMusic(const std::vector<std::vector<uint8_t>>& songs,
+                            const std::vector<std::vector<uint8_t>>& words) {
+    constexpr uint8_t DefaultVolume = 8, WordVolume = 13;
+    const std::size_t sum[] = {4, 14, 5, 12, 8};  // three plus four equals seven, as word numbers
+    constexpr std::size_t GapFrames = Rate / 20;  // the next word starts at the frame after one ends
+    auto speakSum = [&](const std::vector<uint8_t>& song, uint8_t music, uint8_t voice, bool lowered) {
+        MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate);
+        kit.setSongRepeat(true);
+        kit.setFmVolume(music, music);
+        kit.setVoiceVolume(voice, voice);
+        kit.startSong(song);
+        mixInBuffers(kit, Rate);
+        std::vector<int16_t> stereo;
+        for (std::size_t word : sum) {
+            const std::vector<uint8_t>& clip = words[word - 1];
+            if (lowered) kit.startSpeech(clip);
+            else kit.startClip(clip);
+            std::vector<int16_t> part = mixInBuffers(kit, decodeVoc(clip, Rate).frames() + GapFrames);
+            stereo.insert(stereo.end(), part.begin(), part.end());
+        }
+        return stereo;
+    };
+    // Mean power over the 10 ms windows in which the words sound (above -40 dBFS).
+    auto power = [](const std::vector<int16_t>& stereo, const std::vector<int16_t>& speech) {
+        constexpr std::size_t Window = 2 * Rate / 100;
+        constexpr double Sounding = 1e-4 * 32768.0 * 32768.0;
+        double sum = 0.0;
+        std::size_t windows = 0;
+        for (std::size_t start = 0; start + Window <= stereo.size(); start += Window) {
+            double speechPower = 0.0, windowPower = 0.0;
+            for (std::size_t i = start; i < start + Window; ++i) {
+                speechPower += double(speech[i]) * speech[i] / Window;
+                windowPower += double(stereo[i]) * stereo[i] / Window;
+            }
+            if (speechPower < Sounding) continue;
+            sum += windowPower;
+            ++windows;
+        }
+        return windows ? sum / windows : 0.0;
+    };
+    std::printf("Words over the music during a spoken sum, volumes at the default %d (words at %d):\n", DefaultVolume,
+                WordVolume);
+    std::printf("  %-5s %-24s %s\n", "song", "speech to music, lowered", "without lowering");
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        std::vector<int16_t> speech = speakSum(songs[i], 0, WordVolume, true);
+        double speechPower = power(speech, speech);
+        double lowered = power(speakSum(songs[i], DefaultVolume, 0, true), speech);
+        double full = power(speakSum(songs[i], DefaultVolume, 0, false), speech);
+        std::printf("  %-5zu %+6.1f dB                %+6.1f dB\n", i + 1, 10.0 * std::log10(speechPower / lowered),
+                    10.0 * std::log10(speechPower / full));
+    }
+}
+
 // The default volumes (8; a word plays 5 steps louder), and the loudest moment at volume 15: every
 // song with its loudest clip and a PC-speaker tone over it, started at several moments.
 void measureLoudness(const std::string& dataDirectory) {
@@ -364,6 +491,8 @@ void measureLoudness(const std::string& dataDirectory) {
     }
     std::printf("  every song at 15 with the loudest clip (%zu) and a tone: peak %.1f dBFS, %zu samples clipped\n",
                 loudestClip + 1, decibels(worstPeak), clipped);
+    measureCuts(words, clips[9], clips[0]);
+    measureSpeechOverMusic(songs, words);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ library="$build_dir/libnumora_core.a"
 binary="$build_dir/bench/sound-bench"
 mkdir -p "$build_dir/bench"
 if [ ! -x "$binary" ] || [ bench/SoundBench.cpp -nt "$binary" ] || [ "$library" -nt "$binary" ]; then
-  g++ -std=c++20 -O2 -Isrc -Itests -Itools/mkdata bench/SoundBench.cpp "$library" $(pkg-config --cflags --libs adplug) -pthread \
+  g++ -std=c++20 -O2 -Isrc -Itests -Itools/mkdata bench/SoundBench.cpp "$library" $(pkg-config --cflags --libs adplug zlib) -pthread \
     -o "$binary"
 fi
 "$binary" "$build_dir/data"

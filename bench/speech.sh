@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Intelligibility of the spoken number words: each of the 14 words, resampled to 16 kHz, is given to
-# pocketsphinx (US English model) with a grammar of just those words. Prints how many it recognises
-# in the shipped 8-bit clips next to the same words straight from the speech engine at full quality,
-# and each shipped clip's offset and the share of its energy below 30 Hz.
+# Intelligibility of the spoken number words and the spoken help. Each of the 14 words, resampled to
+# 16 kHz, is given to pocketsphinx (US English model) with a grammar of just those words: how many it
+# recognises in the shipped 8-bit clips next to the same words straight from the speech engine at full
+# quality, and each shipped clip's offset and the share of its energy below 30 Hz. Then each line of
+# the spoken-help file, heard with the general language model: which of its key words come through.
 #   bench/speech.sh [BUILD_DIR]     (default: build; the build must hold numora-audio-preview)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -85,3 +86,70 @@ for i in "${!words[@]}"; do
   printf '   %-8s %-10s %-10s %-12s %-7s %s\n' "$word" "${shipped:--}" "${full:--}" "$(soxi -r "$clip") Hz" "$offset" "$rumble"
 done
 echo "spoken words recognised: shipped clips $shipped_score of ${#words[@]}, full-quality ${engine:-espeak-ng} $full_score of ${#words[@]}"
+
+# The spoken help: each line of the help file heard by pocketsphinx with its general US English
+# language model (no grammar), and which of the sentence's key words (those of four letters or more)
+# it picks out.
+help_file="$build_dir/data/NUMHELP.DAT"
+assets_tool="$build_dir/tools/mkdata/numora-assets"
+if [ -f "$help_file" ] && [ -x "$assets_tool" ]; then
+  mapfile -t sentences < <("$assets_tool" --help-sentences)
+  python3 - "$help_file" "$work" <<'PY'
+import struct, sys, wave
+data = open(sys.argv[1], "rb").read()
+count = struct.unpack_from("<H", data, 8)[0]
+for line in range(count):
+    offset, size = struct.unpack_from("<II", data, 14 + 8 * line)
+    voc = data[offset:offset + size]
+    at, rate, samples = struct.unpack_from("<H", voc, 20)[0], 0, bytearray()
+    while at < len(voc) and voc[at] != 0:
+        kind, length = voc[at], int.from_bytes(voc[at + 1:at + 4], "little")
+        body = voc[at + 4:at + 4 + length]
+        if kind == 1:
+            rate = rate or 1000000 // (256 - body[0])
+            samples += body[2:]
+        elif kind == 2:
+            samples += body
+        at += 4 + length
+    with wave.open(f"{sys.argv[2]}/help{line + 1}.wav", "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(1)
+        out.setframerate(rate)
+        out.writeframes(bytes(samples))
+PY
+  heard_total=0
+  full_total=0
+  key_total=0
+  # The sentence's key words that a transcript holds.
+  key_words_in() {
+    local found=() key
+    for key in "${keys[@]}"; do
+      [[ " $1 " == *" $key "* ]] && found+=("$key")
+    done
+    echo "${#found[@]} ${found[*]:--}"
+  }
+  transcribe() {
+    sox "$1" -r 16000 -b 16 -c 1 "$work/heard.wav"
+    pocketsphinx_continuous -infile "$work/heard.wav" -hmm "$model/en-us" -lm "$model/en-us.lm.bin" \
+      -dict "$model/cmudict-en-us.dict" -logfn /dev/null 2>/dev/null | tr -d '\n' | tr '[:upper:]' '[:lower:]'
+  }
+  echo "spoken help, each line as pocketsphinx hears it: key words recognised in the shipped line and in"
+  echo "the same sentence straight from the speech engine at full quality"
+  for i in "${!sentences[@]}"; do
+    mapfile -t keys < <(echo "${sentences[$i]}" | tr '[:upper:]' '[:lower:]' | tr -c "a-z'\n" ' ' | tr ' ' '\n' |
+      awk 'length($0) >= 4' | sort -u)
+    heard=$(transcribe "$work/help$((i + 1)).wav")
+    speak_full "${sentences[$i]}" "$work/full.wav"
+    read -r shipped_count shipped_found < <(key_words_in "$heard")
+    read -r full_count _ < <(key_words_in "$(transcribe "$work/full.wav")")
+    heard_total=$((heard_total + shipped_count))
+    full_total=$((full_total + full_count))
+    key_total=$((key_total + ${#keys[@]}))
+    printf '   %d. %-82s shipped %d, full %d of %d: %s\n' $((i + 1)) "${sentences[$i]}" "$shipped_count" "$full_count" \
+      "${#keys[@]}" "$shipped_found"
+    printf '      heard: %s\n' "${heard:--}"
+  done
+  echo "spoken help key words recognised: shipped lines $heard_total of $key_total, full-quality ${engine:-espeak-ng} $full_total of $key_total"
+else
+  echo "(no $help_file or $assets_tool: build first for the spoken help's figures)"
+fi

@@ -13,7 +13,7 @@ if [ ! -x "$binary" ] || [ "$root/bench/StartupBench.cpp" -nt "$binary" ] || [ "
    [ "$build/libnumora_core.a" -nt "$binary" ] || [ "$build/libnumora_app.a" -nt "$binary" ]; then
   g++ -std=c++20 -O2 -I"$root/src" "$root/bench/StartupBench.cpp" "$build/libnumora_app.a" "$build/libnumora_sdl.a" \
     "$build/libnumora_core.a" \
-    $(pkg-config --cflags --libs sdl2 adplug) -pthread -o "$binary"
+    $(pkg-config --cflags --libs sdl2 adplug zlib) -pthread -o "$binary"
 fi
 data=$(bench_data_dir)
 trap 'rm -rf "$data"' EXIT

@@ -9,6 +9,7 @@
 #include "graphics/Display.h"
 #include "resources/ResidentBlocks.h"
 #include "shell/DataFiles.h"
+#include "sound/SpokenHelpFile.h"
 
 namespace numora::testing {
 
@@ -47,6 +48,13 @@ void writeBlankDataFiles(const TempDirectory& directory) {
 void writeSettings(const TempDirectory& directory, std::vector<uint8_t> bytes) {
     bytes.resize(16, 0);
     directory.writeFile("QIL.CFG", bytes);
+}
+
+void copyCompiledData(const TempDirectory& directory, bool withSpokenHelp) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(NUMORA_BINARY_DIR) / "data"))
+        if (entry.path().extension() == ".DAT" && (withSpokenHelp || entry.path().filename() != SpokenHelpFileName))
+            std::filesystem::copy_file(entry.path(), directory.path() / entry.path().filename());
+    writeSettings(directory);
 }
 
 SimulationRun simulate(const TempDirectory& directory, const std::string& script,

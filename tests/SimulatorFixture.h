@@ -34,6 +34,9 @@ private:
 void writeBlankDataFiles(const TempDirectory& directory);
 // The settings file of a copy that has run before: no lock-out, both volumes at 8.
 void writeSettings(const TempDirectory& directory, std::vector<uint8_t> bytes = {0, 8, 8});
+// The data files the asset compiler made for this build, the spoken-help file among them unless left
+// out, and the settings file.
+void copyCompiledData(const TempDirectory& directory, bool withSpokenHelp = true);
 
 struct SimulationRun {
     SimulationResult result;

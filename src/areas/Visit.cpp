@@ -13,6 +13,7 @@
 #include "rewards/VisitHistory.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
+#include "sound/SpokenHelp.h"
 
 namespace numora {
 
@@ -149,9 +150,11 @@ void showInstructions(Program& program, uint8_t area) {
     drawText(program, 160, top + 2, row.firstInstruction, display, true);
     drawText(program, 160, top + 26, row.secondInstruction, display, true);
     drawBox(program, 1, top + 49, 318, top + 59, 72, true);
-    drawSmallText(program, 160, top + 50, "Hit the [Esc] key to stop playing!", display, true);
+    drawSmallText(program, 160, top + 50, InstructionsEscapeLine, display, true);
     program.machine.sceneEntered("instructions", area);
+    sayHelp(program, instructionsHelp(area));
     waitForClickOrKey(program, InstructionsIdleLimit);
+    stopHelp(program);
     program.idle.expired = false;
 }
 

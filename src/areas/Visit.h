@@ -7,6 +7,7 @@
 // as its row of the sections table.
 
 #include <cstdint>
+#include <string_view>
 
 #include "graphics/Pictures.h"
 #include "program/MemoryPool.h"
@@ -78,8 +79,11 @@ void setAreaMouseWindow(Program& program, uint8_t area);
 // In the attract loop, the idle time-out or a touch ends the demonstration; otherwise returns whether
 // this frame's click is the child's answer.
 bool takeFrameClick(Program& program, const Palette& palette, bool pointerActive);
-// The first-visit instructions box of the area (once per run, never in the attract loop).
+// The first-visit instructions box of the area (once per run, never in the attract loop), read aloud
+// while it stands.
 void showInstructions(Program& program, uint8_t area);
+// The last line of every instructions box.
+inline constexpr std::string_view InstructionsEscapeLine = "Hit the [Esc] key to stop playing!";
 // The first-attempt coin along the top edge, turning for 13 frames before it rests.
 void awardCoin(Program& program);
 // The end-of-visit bookkeeping: the coins into the total, the latest and best visit, and a line in

@@ -10,11 +10,11 @@
 #include "input/Waits.h"
 #include "program/Program.h"
 #include "sound/Sound.h"
+#include "sound/SpokenHelp.h"
 
 namespace numora {
 
 namespace {
-
 
 constexpr int16_t PauseTop = 70;
 constexpr int16_t PauseBottom = 109;
@@ -44,11 +44,13 @@ void pauseGame(Program& program) {
     Surface display = displaySurface(program);
     drawBox(program, 0, PauseTop, 319, PauseBottom, PauseBoxColour, true);
     drawBox(program, 0, PauseTop, 319, PauseBottom, PauseEdgeColour, false);
-    drawText(program, 160, 72, "Game Paused!", display, true);
-    drawSmallText(program, 160, 96, "Hit Any Key or Click Mouse to Continue", display, true);
+    drawText(program, 160, 72, PauseLines[0], display, true);
+    drawSmallText(program, 160, 96, PauseLines[1], display, true);
     program.machine.sceneEntered("pause");
     setVolumes(program, 0, 0);
+    if (!program.presentation.demoMode) sayHelp(program, HelpLine::Pause);
     waitForTouch(program, {});
+    stopHelp(program);
     restoreMixer(program);
     flushKeyboard(program);
     waitMouseRelease(program);

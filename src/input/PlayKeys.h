@@ -1,7 +1,13 @@
 #pragma once
 // The keys that work while an area or a preview plays, and the pause box.
 
+#include <array>
+#include <string_view>
+
 namespace numora {
+
+// The pause box's two lines.
+inline constexpr std::array<std::string_view, 2> PauseLines = {"Game Paused!", "Hit Any Key or Click Mouse to Continue"};
 
 struct Program;
 

@@ -64,7 +64,10 @@ public:
     // The kit copies the block: the caller may free or reuse it at once.
     virtual void startSong(std::span<const uint8_t> cmf) = 0;
     virtual void stopSong() = 0;
+    // A new clip cuts the one playing short with a ramp of a few milliseconds, never a click.
     virtual void startClip(std::span<const uint8_t> voc) = 0;
+    // A clip of speech: the music is lowered while it plays and comes back smoothly after.
+    virtual void startSpeech(std::span<const uint8_t> voc) = 0;
     virtual void stopClip() = 0;
     virtual bool isClipPlaying() = 0;
     // The PC speaker: a square wave at hz, or silence.
@@ -111,6 +114,8 @@ public:
     // Reads a line with echo and the console's editing; at most maxChars characters are kept.
     virtual std::string readLine(std::size_t maxChars) = 0;
     virtual void writeText(std::string_view text, uint8_t colour) = 0;  // text colour 0..15
+    // A problem the program works around and goes on: one line on standard error, never on screen.
+    virtual void reportProblem(std::string_view message) = 0;
     virtual void clearScreen() = 0;
     virtual void disableCtrlBreak() = 0;
 

@@ -1,14 +1,18 @@
 #pragma once
-// What the sound layer keeps for the whole run: the card found, the sound buffers and the clip held.
+// What the sound layer keeps for the whole run: the card found, the sound buffers, the clip held and
+// the spoken help.
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "program/MemoryPool.h"
 
 namespace numora {
 
 enum class SoundCardKind : uint8_t { None = 0, AdLib = 1, SoundBlaster = 2 };
+// What the clip last started on the voice channel is.
+enum class ClipKind : uint8_t { None, Effect, Word, Help };
 
 inline constexpr uint16_t MusicBufferSize = 24000;
 inline constexpr uint16_t VoiceBufferSize = 32273;
@@ -24,6 +28,9 @@ struct SoundState {
     std::array<Block, 3> effectClips;  // effectClip1..3, resident
     uint16_t currentVoiceClip = 0;
     bool songPlaying = false;  // from startSong to the next stopMusic
+    ClipKind lastClip = ClipKind::None;
+    // The spoken help, one clip per line in the help file's order; empty without a sound help file.
+    std::vector<std::vector<uint8_t>> helpLines;
 };
 
 }  // namespace numora

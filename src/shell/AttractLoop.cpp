@@ -13,6 +13,7 @@
 #include "input/Keyboard.h"
 #include "program/Program.h"
 #include "scenes/Scene.h"
+#include "sound/SpokenHelp.h"
 
 namespace numora {
 
@@ -35,8 +36,9 @@ constexpr std::array<std::array<CardText, 6>, 4> Cards = {{
       {120, 96, "with Terminus Font", false}}},
     {{{54, 72, "Music:", false}, {120, 72, "The Numora Team", false}, {120, 84, "on AdPlug's FM", false},
       {54, 96, "Voice:", false}, {120, 96, "eSpeak NG", false}}},
-    {{{48, 62, "Click Mouse or Hit", true}, {70, 85, "Any Key to Start!", true}}},
+    {{{48, 62, StartLines[0], true}, {70, 85, StartLines[1], true}}},
 }};
+constexpr uint8_t StartCard = 3;
 
 constexpr uint8_t CardBackground = 74;
 constexpr uint8_t LetterFill = 15;
@@ -111,10 +113,11 @@ public:
         }
     }
 
-    // The card wipes in through the title's window in its colours at once.
+    // The card wipes in through the title's window in its colours at once; the start card says its line.
     void show() override {
         setPalette(program, program.resident.gamePalette);
         presentFrame(program);
+        if (card_ == StartCard) sayHelp(program, HelpLine::StartLine);
     }
 
     uint8_t step() override {
@@ -126,7 +129,10 @@ public:
                                  }});
     }
 
-    void end(uint8_t) override { flushKeyboard(program); }
+    void end(uint8_t) override {
+        stopHelp(program);
+        flushKeyboard(program);
+    }
     bool fadesOut(uint8_t choice) const override { return choice != ChoiceIdle; }
 
 private:

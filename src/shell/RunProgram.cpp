@@ -21,6 +21,7 @@
 #include "shell/SettingsFile.h"
 #include "shell/TextScreens.h"
 #include "sound/Sound.h"
+#include "sound/SpokenHelp.h"
 
 namespace numora {
 
@@ -91,6 +92,7 @@ void startUp(Program& program) {
     seedRandomFromClock(program);
     loadResidentBlocks(program);
     loadEffectClips(program);
+    loadSpokenHelp(program);
     resetScores(program);
     program.sound.currentVoiceClip = 0;
     program.playerName = MascotName;

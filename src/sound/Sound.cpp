@@ -200,9 +200,11 @@ void playEffect(Program& program, uint8_t effect) {
     SoundKit& kit = program.machine.soundKit();
     if (effect >= 1 && effect <= EffectClipSizes.size()) {
         kit.startClip(program.sound.effectClips[effect - 1].bytes());
+        program.sound.lastClip = ClipKind::Effect;
     } else if (isVoiceClip(effect)) {
         if (effect != program.sound.currentVoiceClip) loadVoiceClip(program, effect);
         kit.startClip(program.sound.voiceBuffer.bytes().first(VoiceClipEntries[effect - FirstVoiceClip].size));
+        program.sound.lastClip = ClipKind::Effect;
     }
 }
 
@@ -225,13 +227,20 @@ void playWordClip(Program& program, uint8_t word) {
         return;
     // Words beyond the table have no clip.
     if (word < 1 || word > WordEntries.size()) return;
-    setVoiceMixer(program, std::min<uint8_t>(program.settings.voiceVolume + WordVolumeRaise, LoudestVolume));
     const FileBlock& entry = WordEntries[word - 1];
     std::span<uint8_t> clip = program.sound.wordClipBuffer.bytes().first(entry.size);
     readFileBlock(program, WordsFileName, entry.offset, clip);
-    program.machine.soundKit().startClip(clip);
+    speakClip(program, clip, ClipKind::Word);
     program.observer.traceEvent("word " + std::to_string(word));
 }
+
+void speakClip(Program& program, std::span<const uint8_t> voc, ClipKind kind) {
+    setVoiceMixer(program, std::min<uint8_t>(program.settings.voiceVolume + WordVolumeRaise, LoudestVolume));
+    program.machine.soundKit().startSpeech(voc);
+    program.sound.lastClip = kind;
+}
+
+bool isWordPlaying(Program& program) { return program.sound.lastClip == ClipKind::Word && isVoicePlaying(program); }
 
 void loadEffectClips(Program& program) {
     CheckedFile file = CheckedFile::openForReading(program, ClipsFileName);

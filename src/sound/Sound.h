@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "program/SoundState.h"
 
@@ -22,6 +23,10 @@ void loadVoiceClip(Program& program, uint16_t clip);
 bool isVoicePlaying(Program& program);
 void stopVoice(Program& program);
 void playWordClip(Program& program, uint8_t word);
+// Words and spoken help in the one voice, a few steps above the effects, the music lowered under it.
+void speakClip(Program& program, std::span<const uint8_t> voc, ClipKind kind);
+// A spoken number or word of a sum is playing.
+bool isWordPlaying(Program& program);
 // The three resident effects from the start of QIL1V.DAT.
 void loadEffectClips(Program& program);
 void freeEffectClips(Program& program);

@@ -73,12 +73,6 @@ TEST(SeahorsesRules, ASchemeChangesOnlyTheFourTintEntries) {
 
 bool haveCompiledData() { return std::filesystem::exists(CompiledData / "QIL12.DAT"); }
 
-void copyCompiledData(const TempDirectory& directory) {
-    for (const DataFileSpec& file : DataFiles)
-        std::filesystem::copy_file(CompiledData / file.name, directory.path() / file.name);
-    writeSettings(directory);
-}
-
 // One problem as the log tells it: the target and, seahorse by seahorse, its number.
 struct SeahorseProblem {
     uint64_t at = 0;

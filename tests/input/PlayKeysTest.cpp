@@ -6,6 +6,10 @@
 #include "input/PlayKeys.h"
 #include "resources/ResidentBlocks.h"
 #include "shell/DataFiles.h"
+#include "SoundTestBlocks.h"
+#include "SpokenHelpBuilder.h"
+#include "sound/Sound.h"
+#include "sound/SpokenHelp.h"
 
 namespace numora::testing {
 namespace {
@@ -94,6 +98,34 @@ TEST_F(PlayKeys, SpacePausesUntilAClickThatIsNotPassedOnAndSilencesTheMixerMeanw
     EXPECT_TRUE(hasEvent(bench->machine.events(), "scene pause"));
     EXPECT_TRUE(hasEvent(bench->machine.events(), "volumes 0 0"));
     EXPECT_EQ(program.nextAction, ActionPlaying);
+}
+
+// The pause box reads its lines aloud over the silenced music, and stops at the click that ends it.
+TEST_F(PlayKeys, ThePauseBoxSpeaksUntilTheClick) {
+    std::array<std::vector<uint8_t>, HelpLineCount> lines;
+    lines.fill(VocBuilder().sound(156, sineSamples(30000, 50.0)).bytes());  // three seconds each
+    dir.writeFile(std::string(SpokenHelpFileName), assets::assembleSpokenHelpFile(lines));
+    Program& program = bench->program;
+    program.settings.voiceVolume = 8;
+    loadSpokenHelp(program);
+    enterGraphicsMode(program);
+    bool speakingInTheBox = false;
+    bench->machine.setStepObserver([&] {
+        uint64_t now = bench->machine.now();
+        if (now == 90) speakingInTheBox = isVoicePlaying(program);
+        if (now == 100) bench->machine.holdButtons(1);
+        if (now == 160) bench->machine.holdButtons(0);
+    });
+    press({' '});
+    EXPECT_TRUE(speakingInTheBox);
+    EXPECT_FALSE(isVoicePlaying(program));
+    std::vector<uint64_t> box = timesOf(bench->machine.events(), "scene pause");
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_EQ(timesOf(bench->machine.events(), "say pause"), box);
+    std::vector<uint64_t> stopped = timesOf(bench->machine.events(), "say-stop");
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_GE(stopped[0], 100u);
+    EXPECT_LT(stopped[0], 170u);
 }
 
 }  // namespace

@@ -40,6 +40,26 @@ TEST(AttractLoop, LeftAloneItShowsTheTitleAndTheFourCardsAndStartsAgain) {
     }
 }
 
+// With the spoken-help file the start card says its line and stops when the card goes; the
+// demonstrations never speak their instructions.
+TEST(AttractLoop, OnlyTheStartCardSpeaksAndOnlyWhileItStands) {
+    TempDirectory dir;
+    copyCompiledData(dir);
+    SimulationRun run = simulate(dir, "wait card 3\n+1500 click 100 100\nwait menu\n+100 key esc\n", {"X"}, 120000);
+    EXPECT_EQ(run.result.exitStatus, 0);
+    std::vector<std::string> said;
+    for (const std::string& event : run.events)
+        if (event.find(" say") != std::string::npos) said.push_back(event.substr(event.find(' ') + 1));
+    EXPECT_EQ(said, (std::vector<std::string>{"say start", "say-stop"}));
+    std::vector<uint64_t> card = timesOf(run.events, "scene card 3");
+    ASSERT_EQ(card.size(), 1u);
+    EXPECT_EQ(timesOf(run.events, "say start"), card);
+    std::vector<uint64_t> stopped = timesOf(run.events, "say-stop");
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_GT(stopped[0], card[0] + 1500) << "at the click";
+    EXPECT_LT(stopped[0], card[0] + 1700);
+}
+
 TEST(AttractLoop, AKeyOnTheTitleOrAClickOnACardLeadsToTheMenu) {
     for (const std::string& script : {std::string("wait title\n+100 key space\n"),
                                       std::string("wait card 2\n+500 click 100 100\n")}) {

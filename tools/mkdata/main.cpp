@@ -1,6 +1,6 @@
-// numora-assets: compiles assets/ into the thirteen data files, lists the placeholders still
-// standing in for art, draws a contact sheet for review, checks an existing set of data files, or
-// makes a screenshot for software centres from a capture of the simulator.
+// numora-assets: compiles assets/ into the thirteen data files and the spoken-help file, lists the
+// placeholders still standing in for art, draws a contact sheet for review, checks an existing set of
+// data files, or makes a screenshot for software centres from a capture of the simulator.
 
 #include <cstring>
 #include <fstream>
@@ -11,17 +11,20 @@
 #include "Compiler.h"
 #include "ContactSheet.h"
 #include "Screenshot.h"
+#include "SpokenHelpBuilder.h"
 
 namespace {
 
 using namespace numora::assets;
 
 constexpr const char* Usage =
-    "usage: numora-assets [--assets DIR] OUTDIR          compile the thirteen data files into OUTDIR\n"
+    "usage: numora-assets [--assets DIR] OUTDIR          compile the thirteen data files and the spoken help into OUTDIR\n"
     "       numora-assets [--assets DIR] --placeholders  list the blocks whose art is still a placeholder\n"
     "       numora-assets [--assets DIR] --sheet FILE.png draw every image on a contact sheet\n"
     "       numora-assets [--assets DIR] --check DIR      validate the data files in DIR\n"
-    "       numora-assets --screenshot CAPTURE.png FILE.png a 320x200 capture at 1280x960, as the window shows it\n";
+    "       numora-assets --screenshot CAPTURE.png FILE.png a 320x200 capture at 1280x960, as the window shows it\n"
+
+    "       numora-assets --help-sentences               print the spoken help's sentences, one a line\n";
 
 // Writes next to the target, then renames, so a reader never sees half a file.
 void writeAtomically(const std::filesystem::path& path, const Bytes& bytes) {
@@ -50,6 +53,10 @@ int run(int argc, char** argv) {
         std::cout << placeholders.size() << " placeholder" << (placeholders.size() == 1 ? "" : "s") << " left\n";
         return 0;
     }
+    if (args.size() == 1 && args[0] == "--help-sentences") {
+        for (const std::string& sentence : spokenHelpSentences()) std::cout << sentence << "\n";
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "--check") {
         auto faults = checkDataFiles(readManifest(assets), args[1]);
         for (const std::string& fault : faults) std::cout << fault << "\n";
@@ -68,6 +75,7 @@ int run(int argc, char** argv) {
     if (args.size() == 1 && args[0].rfind("--", 0) != 0) {
         Compiler compiler(assets);
         auto files = compiler.compileAll();
+        files[std::string(numora::SpokenHelpFileName)] = buildSpokenHelpFile(assets);
         std::filesystem::create_directories(args[0]);
         for (const auto& [name, bytes] : files) writeAtomically(std::filesystem::path(args[0]) / name, bytes);
         return 0;

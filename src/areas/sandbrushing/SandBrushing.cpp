@@ -26,6 +26,7 @@
 #include "scenes/Rectangles.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
+#include "sound/SpokenHelp.h"
 
 namespace numora {
 
@@ -443,8 +444,8 @@ void SandBrushingVisit::showUnfinishedMessage() {
     Block under = grabPicture(program, 0, boxTop, 319, boxBottom);
     drawBox(program, 0, boxTop, 319, boxBottom, 73, true);
     drawBox(program, 0, boxTop, 319, boxBottom, 75, false);
-    drawText(program, 160, textY, "You didn't finish brushing", display, true);
-    drawText(program, 160, static_cast<int16_t>(textY + 24), "off this picture!", display, true);
+    drawText(program, 160, textY, UnfinishedPictureLines[0], display, true);
+    drawText(program, 160, static_cast<int16_t>(textY + 24), UnfinishedPictureLines[1], display, true);
     const int16_t arrowX = static_cast<int16_t>(slot(s).box.wordX - 8);
     if (pictureAbove)
         drawSprite(arrowX, static_cast<int16_t>(boxTop + 2), arrowSprites_.bytes().subspan(UpArrowOffset), display, false);
@@ -452,11 +453,13 @@ void SandBrushingVisit::showUnfinishedMessage() {
         drawSprite(arrowX, static_cast<int16_t>(boxTop + 56), arrowSprites_.bytes().subspan(DownArrowOffset), display,
                    false);
     program.machine.sceneEntered("unfinished", s);
+    sayHelp(program, HelpLine::UnfinishedPicture);
     waitForTouch(program,
                  {.idleLimit = MessageIdleLimit,
                   .keepsMouse = false,
                   .start = TouchWait::Start::ReleaseThenDropKeys,
                   .eachPass = {}});
+    stopHelp(program);
     // The box's time-out is not the program's: leaving the area later must bring the menu, not the show.
     program.idle.expired = false;
     putPicture(0, boxTop, under.bytes(), display);

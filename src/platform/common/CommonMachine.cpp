@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 
 namespace numora {
 
@@ -146,6 +147,8 @@ void CommonMachine::putCharacter(uint8_t character, uint8_t attribute) {
         cursorRow_ = TextRows - 1;
     }
 }
+
+void CommonMachine::reportProblem(std::string_view message) { std::cerr << message << std::endl; }
 
 void CommonMachine::writeText(std::string_view text, uint8_t colour) {
     for (char c : text) putCharacter(static_cast<uint8_t>(c), colour & 15);

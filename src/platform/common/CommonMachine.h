@@ -45,6 +45,7 @@ public:
     uint8_t readKey() override;
     std::string readLine(std::size_t maxChars) override;
     void writeText(std::string_view text, uint8_t colour) override;
+    void reportProblem(std::string_view message) override;
     void clearScreen() override;
     void disableCtrlBreak() override {}
 

@@ -23,6 +23,15 @@ constexpr float LimiterCeiling = 0.89f;  // -1 dBFS
 constexpr double LimiterReleaseSeconds = 0.15;
 // A volume change glides over a few milliseconds, so the fades' steps do not click.
 constexpr double GainGlideSeconds = 0.005;
+// A clip cut short by another, or stopped, falls to silence over this time instead of at once, and
+// the clip that cuts it rises over the same time: a crossfade that never sums above either clip.
+constexpr double ClipCutSeconds = 0.004;
+// Under speech the music drops by about 10 dB within a few tens of milliseconds; it holds there
+// through the short gaps between the words of a sum and then rises back over a quarter second.
+constexpr float SpeechDuckGain = 0.316f;
+constexpr double DuckFallSeconds = 0.03;
+constexpr double DuckHoldSeconds = 0.2;
+constexpr double DuckRiseSeconds = 0.25;
 
 // The step a band-limited square wave takes at each edge, spread over the samples around it.
 double polyBlep(double phase, double increment) {
@@ -79,11 +88,15 @@ void MixingSoundKit::startSong(std::span<const uint8_t> cmf) {
 
 void MixingSoundKit::stopSong() { post(Command(Command::Kind::StopSong)); }
 
-void MixingSoundKit::startClip(std::span<const uint8_t> voc) {
-    Command command(Command::Kind::StartClip);
+void MixingSoundKit::postClip(std::span<const uint8_t> voc, bool speech) {
+    Command command(Command::Kind::StartClip, 0, 0, speech ? 1u : 0u);
     command.clip = std::make_unique<VoiceClip>(std::make_shared<const DecodedClip>(decodeVoc(voc, sampleRate_)));
     post(std::move(command));
 }
+
+void MixingSoundKit::startClip(std::span<const uint8_t> voc) { postClip(voc, false); }
+
+void MixingSoundKit::startSpeech(std::span<const uint8_t> voc) { postClip(voc, true); }
 
 void MixingSoundKit::stopClip() { post(Command(Command::Kind::StopClip)); }
 
@@ -131,13 +144,57 @@ void MixingSoundKit::apply(Command& command) {
     case Command::Kind::StartSong:
     case Command::Kind::StopSong: song_.swap(command.song); break;
     case Command::Kind::StartClip:
-    case Command::Kind::StopClip: clip_.swap(command.clip); break;
+    case Command::Kind::StopClip: cutClip(command); break;
     case Command::Kind::Speaker: speakerHz_ = command.value; break;
     case Command::Kind::StopAll:
         song_.swap(command.song);
         clip_.swap(command.clip);
+        command.faded = std::move(cutClip_);
+        cutFramesLeft_ = 0;
         speakerHz_ = 0;
         break;
+    }
+}
+
+void MixingSoundKit::cutClip(Command& command) {
+    clipIsSpeech_ = command.kind == Command::Kind::StartClip && command.value != 0;
+    clip_.swap(command.clip);
+    command.faded = std::move(cutClip_);
+    cutFramesLeft_ = 0;
+    if (command.clip && !command.clip->finished()) {
+        cutClip_ = std::move(command.clip);
+        cutFramesLeft_ = std::max<std::size_t>(1, static_cast<std::size_t>(ClipCutSeconds * sampleRate_));
+    }
+}
+
+void MixingSoundKit::renderCut(float* mono, std::size_t frames) {
+    std::size_t count = std::min(frames, cutFramesLeft_);
+    if (count == 0) return;
+    if (!mono) {
+        cutClip_->play(nullptr, count);
+    } else {
+        cutScratch_.assign(count, 0.0f);
+        cutClip_->play(cutScratch_.data(), count);
+        auto rampFrames = static_cast<float>(ClipCutSeconds * sampleRate_);
+        for (std::size_t i = 0; i < count; ++i) {
+            float falling = static_cast<float>(cutFramesLeft_ - i) / rampFrames;
+            mono[i] = mono[i] * (1.0f - falling) + cutScratch_[i] * falling;
+        }
+    }
+    cutFramesLeft_ -= count;
+}
+
+void MixingSoundKit::duckMusic(std::size_t frames, std::size_t speaking) {
+    auto fall = static_cast<float>(1.0 - std::exp(-1.0 / (DuckFallSeconds * sampleRate_)));
+    auto rise = static_cast<float>(1.0 - std::exp(-1.0 / (DuckRiseSeconds * sampleRate_)));
+    auto holdFrames = static_cast<std::size_t>(DuckHoldSeconds * sampleRate_);
+    duck_.resize(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (i < speaking) duckHoldLeft_ = holdFrames;
+        else if (duckHoldLeft_ > 0) --duckHoldLeft_;
+        float target = duckHoldLeft_ > 0 ? SpeechDuckGain : 1.0f;
+        duckLevel_ += (target - duckLevel_) * (target < duckLevel_ ? fall : rise);
+        duck_[i] = duckLevel_;
     }
 }
 
@@ -160,28 +217,20 @@ void MixingSoundKit::renderSpeaker(float* stereo, std::size_t frames) {
 
 void MixingSoundKit::render(float* stereo, std::size_t frames) {
     if (frames == 0) return;
+    std::size_t speaking = 0;
     if (!stereo) {
-        if (clip_) clip_->play(nullptr, frames);
+        if (clip_) speaking = clip_->play(nullptr, frames);
+        renderCut(nullptr, frames);
+        duckMusic(frames, clipIsSpeech_ ? speaking : 0);
         fm_ = fmTarget_;
         voice_ = voiceTarget_;
         return;
     }
     auto glide = static_cast<float>(1.0 - std::exp(-1.0 / (GainGlideSeconds * sampleRate_)));
-    if (song_) {
-        fmFrames_.resize(2 * frames);
-        song_->render(fmFrames_.data(), frames, songRepeat_);
-        for (std::size_t i = 0; i < frames; ++i) {
-            fm_.left += (fmTarget_.left - fm_.left) * glide;
-            fm_.right += (fmTarget_.right - fm_.right) * glide;
-            stereo[2 * i] += fm_.left * FmLevel * fmFrames_[2 * i];
-            stereo[2 * i + 1] += fm_.right * FmLevel * fmFrames_[2 * i + 1];
-        }
-    } else {
-        fm_ = fmTarget_;
-    }
-    if (clip_) {
+    if (clip_ || cutFramesLeft_ > 0) {
         scratch_.assign(frames, 0.0f);
-        clip_->play(scratch_.data(), frames);
+        if (clip_) speaking = clip_->play(scratch_.data(), frames);
+        renderCut(scratch_.data(), frames);
         for (std::size_t i = 0; i < frames; ++i) {
             voice_.left += (voiceTarget_.left - voice_.left) * glide;
             voice_.right += (voiceTarget_.right - voice_.right) * glide;
@@ -190,6 +239,20 @@ void MixingSoundKit::render(float* stereo, std::size_t frames) {
         }
     } else {
         voice_ = voiceTarget_;
+    }
+    // The lowering under speech is a gain of the mix, apart from how the song is made.
+    duckMusic(frames, clipIsSpeech_ ? speaking : 0);
+    if (song_) {
+        fmFrames_.resize(2 * frames);
+        song_->render(fmFrames_.data(), frames, songRepeat_);
+        for (std::size_t i = 0; i < frames; ++i) {
+            fm_.left += (fmTarget_.left - fm_.left) * glide;
+            fm_.right += (fmTarget_.right - fm_.right) * glide;
+            stereo[2 * i] += fm_.left * duck_[i] * FmLevel * fmFrames_[2 * i];
+            stereo[2 * i + 1] += fm_.right * duck_[i] * FmLevel * fmFrames_[2 * i + 1];
+        }
+    } else {
+        fm_ = fmTarget_;
     }
     renderSpeaker(stereo, frames);
 }
@@ -207,7 +270,7 @@ void MixingSoundKit::run(float* stereo, std::size_t frames) {
     std::lock_guard lock(mutex_);
     clipActive_ = clip_ && !clip_->finished();
     for (Command& command : commands)
-        if (command.song || command.clip) retired_.push_back(std::move(command));
+        if (command.song || command.clip || command.faded) retired_.push_back(std::move(command));
 }
 
 void MixingSoundKit::mix(std::span<int16_t> interleavedStereo) {

@@ -40,6 +40,7 @@ public:
     void startSong(std::span<const uint8_t> cmf) override;
     void stopSong() override;
     void startClip(std::span<const uint8_t> voc) override;
+    void startSpeech(std::span<const uint8_t> voc) override;
     void stopClip() override;
     bool isClipPlaying() override;
     void speakerOn(unsigned hz) override;
@@ -62,9 +63,10 @@ private:
         Kind kind;
         uint8_t left;
         uint8_t right;
-        unsigned value;  // SongRepeat: 1 to repeat; Speaker: the frequency, 0 for silence
+        unsigned value;  // SongRepeat: 1 to repeat; StartClip: 1 for speech; Speaker: the frequency, 0 for silence
         std::unique_ptr<CmfSong> song;
         std::unique_ptr<VoiceClip> clip;
+        std::unique_ptr<VoiceClip> faded;  // a clip whose cut ramp is over, handed back to be freed
         Clock::time_point postedAt{};
     };
     struct Gain {
@@ -76,6 +78,13 @@ private:
     // The commands posted since the last call, with their frame offsets in offsets_.
     std::vector<Command> takeCommands(std::size_t frames);
     void apply(Command& command);
+    void postClip(std::span<const uint8_t> voc, bool speech);
+    // The playing clip gives way to command's: it goes on under a falling ramp.
+    void cutClip(Command& command);
+    // Crossfades from the clip being cut to what mono holds of the clip that cut it.
+    void renderCut(float* mono, std::size_t frames);
+    // The music's gain under speech for the next frames, of which the first `speaking` hold speech.
+    void duckMusic(std::size_t frames, std::size_t speaking);
     // The next frames, with the commands taken in their places; with stereo null nothing is produced.
     void run(float* stereo, std::size_t frames);
     void render(float* stereo, std::size_t frames);
@@ -97,7 +106,13 @@ private:
     std::unique_ptr<CmfSong> song_;
     bool songRepeat_ = false;
     std::unique_ptr<VoiceClip> clip_;
+    bool clipIsSpeech_ = false;
+    std::unique_ptr<VoiceClip> cutClip_;
+    std::size_t cutFramesLeft_ = 0;
     Gain fmTarget_, voiceTarget_, fm_, voice_;
+    std::vector<float> duck_;  // the music's gain under speech, one per frame of the current render
+    float duckLevel_ = 1.0f;
+    std::size_t duckHoldLeft_ = 0;
     unsigned speakerHz_ = 0;
     double speakerPhase_ = 0.0;
     float limiterGain_ = 1.0f;
@@ -105,6 +120,7 @@ private:
     std::vector<float> mixBuffer_;
     std::vector<int16_t> fmFrames_;
     std::vector<float> scratch_;
+    std::vector<float> cutScratch_;
 };
 
 }  // namespace numora

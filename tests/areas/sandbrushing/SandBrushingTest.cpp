@@ -21,6 +21,10 @@
 #include "resources/PictureBlocks.h"
 #include "resources/ResidentBlocks.h"
 #include "areas/sandbrushing/SandBrushing.h"
+#include "SoundTestBlocks.h"
+#include "SpokenHelpBuilder.h"
+#include "sound/Sound.h"
+#include "sound/SpokenHelp.h"
 
 namespace numora::testing {
 namespace {
@@ -28,13 +32,6 @@ namespace {
 const std::filesystem::path CompiledData = std::filesystem::path(NUMORA_BINARY_DIR) / "data";
 constexpr uint8_t CoinColour = 201;
 constexpr uint8_t BoxColour = 73, BoxOutline = 75, ArrowFill = 6, ArrowOutline = 1;
-
-void copyCompiledData(const TempDirectory& directory) {
-    for (const auto& entry : std::filesystem::directory_iterator(CompiledData))
-        if (entry.path().extension() == ".DAT")
-            std::filesystem::copy_file(entry.path(), directory.path() / entry.path().filename());
-    writeSettings(directory);
-}
 
 // Blank files but for the coin (one pixel of its own colour), the compiled brushes, sand texture and
 // arrows, and pictures that are each one run of six pixels in row 26 from the column given: buried, a
@@ -109,9 +106,10 @@ struct PlannedVisit {
     uint16_t coins = 0;
     bool memoryGivenBack = false;
 };
+// With spokenHelp, a Sound Blaster at voice volume 8 and a help file whose lines are tones.
 PlannedVisit playPlanned(const std::function<Hand(const std::array<int, SlotCount>&)>& plan,
                          const std::function<void(HeadlessMachine&, uint64_t)>& watch = {},
-                         SilhouetteData shape = {}) {
+                         SilhouetteData shape = {}, bool spokenHelp = false) {
     TempDirectory dir;
     writeSmallSilhouetteData(dir, shape);
     SimulationOptions options;
@@ -120,6 +118,14 @@ PlannedVisit playPlanned(const std::function<Hand(const std::array<int, SlotCoun
     Bench bench(options);
     Program& program = bench.program;
     readyForScenes(program);
+    if (spokenHelp) {
+        std::array<std::vector<uint8_t>, HelpLineCount> lines;
+        lines.fill(VocBuilder().sound(156, sineSamples(10000, 50.0)).bytes());
+        dir.writeFile(std::string(SpokenHelpFileName), assets::assembleSpokenHelpFile(lines));
+        program.settings.voiceVolume = 8;
+        initSound(program);
+        loadSpokenHelp(program);
+    }
     program.progress.instructionsShown[AreaSandBrushing] = true;
     const uint32_t freeBefore = program.memory.freeBytes();
     std::optional<uint64_t> tideAt;
@@ -336,7 +342,8 @@ TEST(SandBrushingVisit, TheUnfinishedMessageStandsInTheOtherHalfWithItsArrowForA
                     shown.assign(machine.graphicsMemory().begin(), machine.graphicsMemory().end());
                 }
                 if (shownAt && !goneAt && middle != BoxColour) goneAt = since;
-            });
+            },
+            {}, true);
         ASSERT_TRUE(shownAt) << "slot " << c.slot;
         EXPECT_LT(*shownAt, 600u);
         for (int x : {1, 160, 318}) EXPECT_EQ(pixel(x, c.boxTop + 35), BoxColour) << "slot " << c.slot;
@@ -352,7 +359,9 @@ TEST(SandBrushingVisit, TheUnfinishedMessageStandsInTheOtherHalfWithItsArrowForA
         ASSERT_TRUE(goneAt) << "slot " << c.slot;
         EXPECT_GT(*goneAt - *shownAt, 9000u);
         EXPECT_LT(*goneAt - *shownAt, 11100u) << "ten idle seconds at most";
-        EXPECT_EQ(timesOf(visit.events, "scene unfinished " + std::to_string(c.slot)).size(), 1u);
+        const std::vector<uint64_t> opened = timesOf(visit.events, "scene unfinished " + std::to_string(c.slot));
+        EXPECT_EQ(opened.size(), 1u);
+        EXPECT_EQ(timesOf(visit.events, "say unfinished"), opened) << "read aloud as it opens";
     }
 }
 

@@ -1,6 +1,7 @@
 // The sound kit's mix: songs on the OPL emulator clocked by the frames mixed, clips and volumes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,10 @@ int loudest(const std::vector<int16_t>& frames) {
     for (int16_t sample : frames) peak = std::max(peak, std::abs(static_cast<int>(sample)));
     return peak;
 }
+
+// One note that sounds through nearly all of each one-second pass. (A note held past the song's end
+// never sounds at all.)
+std::vector<uint8_t> heldNoteSong() { return makeCmf({{0, 90, 60}}, 96); }
 
 // A kit as the program leaves it after start-up: songs repeat, mixer at full.
 class SoundBlaster : public MixingSoundKit {
@@ -146,8 +151,9 @@ TEST(Mixer, OnlyBlocksThePlayerCanReadAreSung) {
 
 TEST(Mixer, FmVolumeScalesTheSongAndStopSilencesIt) {
     SoundBlaster kit;
-    kit.startSong(makeCmf({{0, 960, 60}}, 96));
+    kit.startSong(heldNoteSong());
     int full = loudest(mixMs(kit, 200));
+    ASSERT_GT(full, 10000);
     kit.setFmVolume(8, 8);
     mixMs(kit, 50);
     EXPECT_NEAR(loudest(mixMs(kit, 200)), full * mixerGain(8), full * 0.03);
@@ -161,7 +167,7 @@ TEST(Mixer, FmVolumeScalesTheSongAndStopSilencesIt) {
 
 TEST(Mixer, TheKitCopiesWhatItPlays) {
     SoundBlaster kit;
-    std::vector<uint8_t> song = makeCmf({{0, 960, 60}}, 96);
+    std::vector<uint8_t> song = heldNoteSong();
     std::vector<uint8_t> clip = VocBuilder().sound(156, sineSamples(4000, 50.0)).bytes();
     kit.startSong(song);
     kit.startClip(clip);
@@ -192,7 +198,78 @@ TEST(Mixer, AClipPlaysOnceAtTheVoiceVolume) {
     EXPECT_NEAR(loudest(mixMs(kit, 50)), full * mixerGain(5), full * 0.03);
     kit.stopClip();
     EXPECT_FALSE(kit.isClipPlaying());
+    mixMs(kit, 5);
     EXPECT_EQ(loudest(mixMs(kit, 50)), 0);
+}
+
+// The largest change from one sample to the next, left channel.
+int largestStep(const std::vector<int16_t>& frames) {
+    int step = 0;
+    for (std::size_t i = 2; i < frames.size(); i += 2) step = std::max(step, std::abs(frames[i] - frames[i - 2]));
+    return step;
+}
+
+// A clip held at a high level, stopped or cut by a silent clip, in the middle of a device buffer and
+// at its edge: it falls to silence over a few milliseconds, never in one step.
+TEST(Mixer, AClipCutShortFallsToSilenceWithoutAClick) {
+    const std::vector<uint8_t> held = VocBuilder().sound(156, std::vector<uint8_t>(5000, 220)).bytes();
+    const std::vector<uint8_t> silent = VocBuilder().sound(156, std::vector<uint8_t>(5000, 128)).bytes();
+    for (bool byAnotherClip : {false, true}) {
+        for (std::size_t cutAtMs : {20, 21}) {
+            SCOPED_TRACE(std::string(byAnotherClip ? "cut by a clip" : "stopped") + " at " + std::to_string(cutAtMs));
+            SoundBlaster kit;
+            kit.startClip(held);
+            std::vector<int16_t> before = mixMs(kit, cutAtMs);
+            ASSERT_GT(loudest(before), 20000);
+            if (byAnotherClip) kit.startClip(silent);
+            else kit.stopClip();
+            std::vector<int16_t> after = mixMs(kit, 20);
+            after.insert(after.begin(), before.end() - 2, before.end());
+            EXPECT_LT(largestStep(after), 500);
+            EXPECT_EQ(loudest(std::vector<int16_t>(after.begin() + 2 * 5 * FramesPerMs, after.end())), 0)
+                << "silent within 5 ms";
+        }
+    }
+}
+
+// Speech lowers the music by about 10 dB at the mix and lets it back afterwards; an effect does not.
+// The voice is at 0 so that only the music is heard.
+TEST(Mixer, SpeechLowersTheMusicWhileItPlays) {
+    const std::vector<uint8_t> halfSecond = VocBuilder().sound(156, sineSamples(5000, 50.0)).bytes();
+    auto musicLevels = [&](bool speech) {
+        SoundBlaster kit;
+        kit.setFmVolume(8, 8);
+        kit.setVoiceVolume(0, 0);
+        kit.startSong(heldNoteSong());
+        mixMs(kit, 200);
+        double alone = loudest(mixMs(kit, 100));
+        if (speech) kit.startSpeech(halfSecond);
+        else kit.startClip(halfSecond);
+        mixMs(kit, 150);
+        double under = loudest(mixMs(kit, 300));
+        mixMs(kit, 50 + 1200);
+        double after = loudest(mixMs(kit, 100));
+        return std::array<double, 3>{alone, under, after};
+    };
+    auto [alone, underSpeech, afterSpeech] = musicLevels(true);
+    EXPECT_NEAR(20 * std::log10(underSpeech / alone), -10.0, 1.0);
+    EXPECT_NEAR(afterSpeech, alone, alone * 0.03) << "back to the volume set";
+    auto [before, underEffect, afterEffect] = musicLevels(false);
+    EXPECT_NEAR(underEffect, before, before * 0.03);
+}
+
+// Between two words of a sum the music stays down instead of pumping up and down.
+TEST(Mixer, TheMusicStaysLoweredThroughTheGapBetweenWords) {
+    const std::vector<uint8_t> word = VocBuilder().sound(156, sineSamples(2000, 50.0)).bytes();  // 200 ms
+    SoundBlaster kit;
+    kit.setVoiceVolume(0, 0);
+    kit.startSong(heldNoteSong());
+    mixMs(kit, 200);
+    double alone = loudest(mixMs(kit, 100));
+    kit.startSpeech(word);
+    mixMs(kit, 250);
+    double gap = loudest(mixMs(kit, 100));
+    EXPECT_LT(gap, alone * 0.4);
 }
 
 TEST(Mixer, LettingTimePassEndsClipsWithoutSound) {
@@ -206,7 +283,7 @@ TEST(Mixer, LettingTimePassEndsClipsWithoutSound) {
 
 TEST(Mixer, ShutdownStopsEverything) {
     SoundBlaster kit;
-    kit.startSong(makeCmf({{0, 960, 60}}, 96));
+    kit.startSong(heldNoteSong());
     kit.startClip(VocBuilder().sound(156, sineSamples(10000, 50.0)).bytes());
     kit.speakerOn(440);
     EXPECT_GT(loudest(mixMs(kit, 50)), 1000);

@@ -14,8 +14,15 @@ namespace {
 // Text goes to the shell inside single quotes, so only plain spoken text is accepted.
 bool isPlainText(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return std::isalnum(c) || std::strchr(" ,.!?-", c) != nullptr;
+        return std::isalnum(c) || std::strchr(" ,.!?-'", c) != nullptr;
     });
+}
+
+// The text inside single quotes for the shell, an apostrophe closing and reopening them around it.
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 std::vector<uint8_t> runCapturingOutput(const std::string& command) {
@@ -65,18 +72,18 @@ std::string speechCommand(const std::string& text, const SpeechVoice& voice) {
     if (voice.engine == "flite") {
         char stretch[32];
         std::snprintf(stretch, sizeof stretch, "%.4f", fliteOwnWordsPerMinute / voice.wordsPerMinute);
-        return "flite -voice '" + voice.name + "' --setf duration_stretch=" + stretch + " -t '" + text +
-               "' -o /dev/stdout 2>/dev/null";
+        return "flite -voice '" + voice.name + "' --setf duration_stretch=" + stretch + " -t " + shellQuoted(text) +
+               " -o /dev/stdout 2>/dev/null";
     }
     return "espeak-ng -v '" + voice.name + "' -s " + std::to_string(voice.wordsPerMinute) + " -p " +
-           std::to_string(voice.pitch) + " --stdout '" + text + "' 2>/dev/null";
+           std::to_string(voice.pitch) + " --stdout " + shellQuoted(text) + " 2>/dev/null";
 }
 
 }  // namespace
 
 Sound speak(const std::string& assetName, const std::string& text, const SpeechVoice& voice) {
     if (!isPlainText(text) || voice.name.find('\'') != std::string::npos)
-        throw AssetError(assetName + ": speech text may hold only letters, digits, spaces and , . ! ? -");
+        throw AssetError(assetName + ": speech text may hold only letters, digits, spaces and , . ! ? - '");
     if (voice.engine != "espeak-ng" && voice.engine != "flite")
         throw AssetError(assetName + ": unknown speech engine \"" + voice.engine + "\" (espeak-ng or flite)");
     if (voice.wordsPerMinute <= 0) throw AssetError(assetName + ": the speed must be above 0 words a minute");

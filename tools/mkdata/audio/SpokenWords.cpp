@@ -53,28 +53,48 @@ WordList readWordList(const std::filesystem::path& file) {
     return list;
 }
 
+namespace {
+
+// Trimmed, its highs lifted and evened: what a word and a sentence share before they are fitted.
+Sound spokenClean(const std::string& assetName, const std::string& text, const SpeechVoice& voice) {
+    Sound spoken = trimSilence(speak(assetName, text, voice), silenceThreshold, marginSeconds);
+    emphasiseHighs(spoken, emphasis);
+    normaliseLoudness(spoken, wordRms, wordPeak);
+    return spoken;
+}
+
+FittedWord finishSpoken(Sound spoken, uint8_t timeConstant, int wordsPerMinute) {
+    Sound fitted = resample(spoken, vocRateForTimeConstant(timeConstant));
+    removeRumble(fitted, rumbleCutoffHz);
+    fadeEdges(fitted, 0.004);
+    return FittedWord{toUnsigned8(fitted.samples), timeConstant, wordsPerMinute};
+}
+
+}  // namespace
+
 FittedWord fitSpokenWord(const std::string& assetName, const std::string& text, const SpeechVoice& voice,
                          size_t sampleCount) {
     const int quickestWanted = static_cast<int>(voice.wordsPerMinute * quickestShare);
     SpeechVoice faster = voice;
     while (faster.wordsPerMinute <= fastestSpeed) {
-        Sound spoken = trimSilence(speak(assetName, text, faster), silenceThreshold, marginSeconds);
-        emphasiseHighs(spoken, emphasis);
-        normaliseLoudness(spoken, wordRms, wordPeak);
+        Sound spoken = spokenClean(assetName, text, faster);
         // Never above the voice's own rate: that would only fill the slot with nothing new.
         const uint8_t timeConstant = std::min(vocTimeConstantFitting(spoken.seconds(), sampleCount),
                                               vocTimeConstantFitting(1.0, static_cast<size_t>(spoken.rate)));
         const double rate = vocRateForTimeConstant(timeConstant);
-        if (rate >= wantedRate || (rate >= lowestRate && faster.wordsPerMinute >= quickestWanted)) {
-            Sound fitted = resample(spoken, rate);
-            removeRumble(fitted, rumbleCutoffHz);
-            fadeEdges(fitted, 0.004);
-            return FittedWord{toUnsigned8(fitted.samples), timeConstant, faster.wordsPerMinute};
-        }
+        if (rate >= wantedRate || (rate >= lowestRate && faster.wordsPerMinute >= quickestWanted))
+            return finishSpoken(std::move(spoken), timeConstant, faster.wordsPerMinute);
         faster.wordsPerMinute += speedStep;
     }
     throw AssetError(assetName + ": \"" + text + "\" does not fit in " + std::to_string(sampleCount) +
                      " samples even at " + std::to_string(fastestSpeed) + " words a minute");
+}
+
+FittedWord speakSentence(const std::string& assetName, const std::string& text, const SpeechVoice& voice) {
+    Sound spoken = spokenClean(assetName, text, voice);
+    // The nearest rate not above the voice's own, so that nothing is made up above its highest tone.
+    const uint8_t timeConstant = vocTimeConstantFitting(1.0, static_cast<size_t>(spoken.rate));
+    return finishSpoken(std::move(spoken), timeConstant, voice.wordsPerMinute);
 }
 
 }  // namespace numora::assets

@@ -33,4 +33,8 @@ struct FittedWord {
 FittedWord fitSpokenWord(const std::string& assetName, const std::string& text, const SpeechVoice& voice,
                          size_t sampleCount);
 
+// A sentence in the same voice, made the same way as the words but with no slot to fit: at the
+// voice's own rate (the nearest a Sound Blaster plays) and the voice's own pace.
+FittedWord speakSentence(const std::string& assetName, const std::string& text, const SpeechVoice& voice);
+
 }  // namespace numora::assets

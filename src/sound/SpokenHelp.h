@@ -1,0 +1,21 @@
+#pragma once
+// Spoken help for children who cannot read yet: the instructions boxes, the title card's start line,
+// the unfinished-picture box and the pause box read aloud, from the optional spoken-help file.
+// Without that file, or with a damaged one, the game is silent where it always was.
+
+#include "sound/SpokenHelpFile.h"
+
+namespace numora {
+
+struct Program;
+
+// Reads and checks the spoken-help file once at start-up. A missing file is the game as it always
+// was; a damaged one is named on standard error and left unused.
+void loadSpokenHelp(Program& program);
+// Speaks a line when the help file is there, a Sound Blaster plays and the voice volume is above 0,
+// unless a spoken number of the game is playing. Logged as "say NAME".
+void sayHelp(Program& program, HelpLine line);
+// Stops the help at once (with the kit's short ramp) when it is still speaking; logged as "say-stop".
+void stopHelp(Program& program);
+
+}  // namespace numora
