@@ -73,6 +73,9 @@ struct NameCase {
     const char* stored;
 };
 
+// Named by what was typed, so the test's name is the same in every run.
+void PrintTo(const NameCase& c, std::ostream* out) { *out << '"' << c.typed << '"'; }
+
 class FirstRunName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(FirstRunName, IsStoredWithItsFirstLetterRaisedAndCutToTwentyFour) {
