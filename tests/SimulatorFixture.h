@@ -67,6 +67,14 @@ struct Bench {
 // The program as an area or a page finds it: in graphics mode, with the resident blocks loaded.
 void readyForScenes(Program& program);
 
+// A program on a simulated machine whose folder is dir, ready for scenes.
+struct SceneBench : Bench {
+    explicit SceneBench(const TempDirectory& dir, SimulationOptions options = {})
+        : Bench((options.directory = dir.path(), options)) {
+        readyForScenes(program);
+    }
+};
+
 // Hands each event line the machine logged since the last call to onEvent, once.
 class EventFeed {
 public:

@@ -237,11 +237,9 @@ TEST(IceFishingVisit, EscWhileTheFishOfARightFirstTryComesUpKeepsItsCoinAndDrops
     TempDirectory dir;
     writeLakeData(dir);
     SimulationOptions options;
-    options.directory = dir.path();
     options.autoplay = AutoplayMode::Right;
-    Bench bench(options);
+    SceneBench bench(dir, options);
     Program& program = bench.program;
-    readyForScenes(program);
     const uint32_t freeBefore = program.memory.freeBytes();
     int catches = 0;
     EventFeed feed;

@@ -118,11 +118,8 @@ TEST(PenguinsVisit, WithoutASoundBlasterNothingIsSpokenAndEveryProblemStillEnds)
 TEST(PenguinsVisit, TheSameWrongPenguinClickedTwiceSoundsTwiceAndTheRightOneStillEndsTheProblem) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
-    SimulationOptions options;
-    options.directory = dir.path();
-    Bench bench(options);
+    SceneBench bench(dir);
     Program& program = bench.program;
-    readyForScenes(program);
     program.progress.instructionsShown[AreaPenguins] = true;
     std::optional<Problem> first;
     std::optional<uint64_t> posed;
@@ -175,11 +172,9 @@ std::vector<std::string> playWithHand(const std::function<void(HeadlessMachine&,
     TempDirectory dir;
     writeBlankDataFiles(dir);
     SimulationOptions options;
-    options.directory = dir.path();
     options.untilMs = 120000;
-    Bench bench(options);
+    SceneBench bench(dir, options);
     Program& program = bench.program;
-    readyForScenes(program);
     program.settings.voiceVolume = 8;
     initSound(program);  // the words spoken, one a frame, show the frames running
     program.progress.instructionsShown[AreaPenguins] = true;
@@ -259,11 +254,8 @@ TEST(PenguinsVisit, AWrongPenguinHeldDownAnswersOnceWhileTheFramesRunOn) {
 TEST(PenguinsVisit, EscDuringTheParadeLeavesBeforeAnyProblemAndRecordsNothing) {
     TempDirectory dir;
     writeBlankDataFiles(dir);
-    SimulationOptions options;
-    options.directory = dir.path();
-    Bench bench(options);
+    SceneBench bench(dir);
     Program& program = bench.program;
-    readyForScenes(program);
     const uint32_t freeBefore = program.memory.freeBytes();
     bool pressed = false;
     bench.machine.setStepObserver([&] {

@@ -248,11 +248,8 @@ TEST(Demonstration, EveryAreaOpensWithAWipeOfItsWholeFirstPicture) {
         if (!row.demonstration) continue;
         TempDirectory dir;
         writeBlankDataFiles(dir);
-        SimulationOptions options;
-        options.directory = dir.path();
-        Bench bench(options);
+        SceneBench bench(dir);
         Program& program = bench.program;
-        readyForScenes(program);
         program.presentation.demoMode = true;
         program.presentation.demoViewOffset = row.demonstration->demoViewOffset;
         program.idle.limit = row.demonstration->idleLimit;

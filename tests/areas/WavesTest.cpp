@@ -208,11 +208,9 @@ TEST(WavesVisit, AKeyInTheTenthProblemLeavesItUnfinishedUnlessItCameDuringTheChe
         TempDirectory dir;
         writeBeachData(dir);
         SimulationOptions options;
-        options.directory = dir.path();
         options.autoplay = AutoplayMode::Right;
-        Bench bench(options);
+        SceneBench bench(dir, options);
         Program& program = bench.program;
-        readyForScenes(program);
         uint32_t freeBefore = program.memory.freeBytes();
         int problems = 0;
         EventFeed feed;

@@ -113,11 +113,9 @@ PlannedVisit playPlanned(const std::function<Hand(const std::array<int, SlotCoun
     TempDirectory dir;
     writeSmallSilhouetteData(dir, shape);
     SimulationOptions options;
-    options.directory = dir.path();
     options.untilMs = 120000;
-    Bench bench(options);
+    SceneBench bench(dir, options);
     Program& program = bench.program;
-    readyForScenes(program);
     if (spokenHelp) {
         std::array<std::vector<uint8_t>, HelpLineCount> lines;
         lines.fill(VocBuilder().sound(156, sineSamples(10000, 50.0)).bytes());
@@ -191,11 +189,8 @@ double contrast(const Palette& palette, uint8_t a, uint8_t b) {
 TEST(SandBrushingWords, ReadAtFourAndAHalfToOneOnTheSandAndOnEveryPicture) {
     TempDirectory dir;
     copyCompiledData(dir);
-    SimulationOptions options;
-    options.directory = dir.path();
-    Bench bench(options);
+    SceneBench bench(dir);
     Program& program = bench.program;
-    readyForScenes(program);
     Palette palette = program.resident.gamePalette;
     for (const SandColour& sand : SandColours) {
         palette[3 * sand.index] = sand.red;
