@@ -64,6 +64,10 @@ constexpr std::array<std::array<std::string_view, 4>, 3> CardExplanations = {{
 }};
 constexpr int16_t ExplanationTop = 2;
 constexpr int16_t ExplanationSpacing = 10;
+// Under the voice row, where the spoken help can be heard: a parent turning the voice down learns it
+// also quiets the help.
+constexpr int16_t SpokenHelpNoteY = 155;
+constexpr std::string_view SpokenHelpNote = "The spoken numbers and help follow this volume.";
 
 uint8_t volumeButtonAt(int16_t x) { return static_cast<uint8_t>((x - ButtonsLeft) / ButtonWidth); }
 
@@ -108,6 +112,8 @@ void drawSoundPage(Program& program) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         drawSmallText(program, 160, static_cast<int16_t>(ExplanationTop + ExplanationSpacing * i), lines[i], display,
                       true);
+    if (program.sound.soundCard == SoundCardKind::SoundBlaster && !program.sound.helpLines.empty())
+        drawSmallText(program, 160, SpokenHelpNoteY, SpokenHelpNote, display, true);
 }
 
 void applyVolumes(Program& program) {

@@ -9,6 +9,7 @@
 #include "program/Program.h"
 #include "seemefirst/SeeMeFirst.h"
 #include "shell/DataFiles.h"
+#include "sound/SpokenHelp.h"
 
 namespace numora::testing {
 namespace {
@@ -127,15 +128,13 @@ TEST(SoundAndMusic, MusicOffThenOnRestartsTheSongAndTheLevelsStayInTheSettingsFi
     EXPECT_EQ(settings[2], 4);
 }
 
-// The page as it stands, on the compiled data files: each row's caption sits nearer its own row of
-// buttons than the row above it.
-TEST(SoundAndMusic, EachCaptionStandsNearerItsOwnRowThanTheRowAbove) {
+// The page as it opens on the compiled data files, for the card found, with the spoken help or not.
+std::vector<uint8_t> soundPageAsShown(SoundCardKind card = SoundCardKind::SoundBlaster, bool withSpokenHelp = true) {
     TempDirectory dir;
-    if (!copyCompiledDataFiles(dir)) GTEST_SKIP() << "no compiled data files";
-    SimulationOptions options;
-    options.directory = dir.path();
-    Bench bench(options);
-    readyForScenes(bench.program);
+    copyCompiledData(dir, withSpokenHelp);
+    SceneBench bench(dir);
+    bench.program.sound.soundCard = card;
+    loadSpokenHelp(bench.program);
     std::vector<uint8_t> shown;
     bench.machine.setStepObserver([&] {
         const auto& events = bench.machine.events();
@@ -144,6 +143,12 @@ TEST(SoundAndMusic, EachCaptionStandsNearerItsOwnRowThanTheRowAbove) {
         bench.machine.typeKey(27);
     });
     runSoundScreen(bench.program);
+    return shown;
+}
+
+// The page as it stands: each row's caption sits nearer its own row of buttons than the row above it.
+TEST(SoundAndMusic, EachCaptionStandsNearerItsOwnRowThanTheRowAbove) {
+    std::vector<uint8_t> shown = soundPageAsShown();
     ASSERT_FALSE(shown.empty());
     auto rowHas = [&](int y, uint8_t colour, int atLeast) {
         return std::count(shown.begin() + y * ScreenWidth, shown.begin() + (y + 1) * ScreenWidth, colour) >= atLeast;
@@ -162,6 +167,26 @@ TEST(SoundAndMusic, EachCaptionStandsNearerItsOwnRowThanTheRowAbove) {
     EXPECT_GT(caption.front() - rowEdges[1], rowEdges[2] - caption.back())
         << "the sound and voice caption from row " << caption.front() << " to " << caption.back()
         << ", the music row ends at " << rowEdges[1] << ", its own row starts at " << rowEdges[2];
+}
+
+// Between the voice row and the Return box a line tells a parent that the voice volume also rules
+// the spoken help, where there is help to hear: a Sound Blaster and the help file.
+TEST(SoundAndMusic, ThePageSaysTheHelpFollowsTheVoiceVolumeOnlyWhereThereIsHelpToHear) {
+    constexpr int NoteTop = 155, NoteBottom = 163, NoteLeft = 20, NoteRight = 300;
+    struct NoteCase {
+        SoundCardKind card;
+        bool withSpokenHelp;
+        bool noted;
+    };
+    for (NoteCase c : {NoteCase{SoundCardKind::SoundBlaster, true, true}, NoteCase{SoundCardKind::SoundBlaster, false, false},
+                       NoteCase{SoundCardKind::AdLib, true, false}, NoteCase{SoundCardKind::None, true, false}}) {
+        std::vector<uint8_t> shown = soundPageAsShown(c.card, c.withSpokenHelp);
+        ASSERT_FALSE(shown.empty());
+        int inked = 0;
+        for (int y = NoteTop; y <= NoteBottom; ++y)
+            for (int x = NoteLeft; x <= NoteRight; ++x) inked += shown[y * ScreenWidth + x] != shown[y * ScreenWidth];
+        EXPECT_EQ(inked > 0, c.noted) << "card " << static_cast<int>(c.card) << ", help file " << c.withSpokenHelp;
+    }
 }
 
 TEST(SoundAndMusic, TheRightButtonLeavesWithoutTheClickSound) {
