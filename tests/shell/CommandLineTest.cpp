@@ -22,6 +22,12 @@ struct SwitchCase {
     bool memoryReport;
 };
 
+// Named by its command line, so the test's name is the same in every run.
+void PrintTo(const SwitchCase& c, std::ostream* out) {
+    *out << "command line:";
+    for (const std::string& argument : c.arguments) *out << ' ' << argument;
+}
+
 class CommandLineSwitch : public ::testing::TestWithParam<SwitchCase> {};
 
 TEST_P(CommandLineSwitch, ChoosesTheScreensThePreviewsAndTheReport) {
