@@ -68,6 +68,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${NUMORA_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # libsdl2, libadplug, libpng and the C++ runtime, as linked
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)  # numora --report opens the page with xdg-open
 # The programs go stripped; the build keeps them with their debug symbols. (CPack 3.25's numora-dbgsym
 # package lists build paths in its md5sums and lacks a copyright file: lintian rejects it.)
 set(CPACK_STRIP_FILES ON)
