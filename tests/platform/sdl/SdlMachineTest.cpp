@@ -3,6 +3,7 @@
 // events (closing, losing focus, a resize, minimising) leave the program in a sound state.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -203,12 +204,21 @@ TEST(SdlWindowDisplay, WithNoDisplayTheWindowIsRefusedUnlessTheUserChoseTheDrive
     environment.unset("DISPLAY");
     environment.unset("WAYLAND_DISPLAY");
     environment.unset("SDL_VIDEODRIVER");
-    try {
-        SdlMachine machine(dir.path());
-        ADD_FAILURE() << "a window opened on " << SDL_GetCurrentVideoDriver();
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "cannot open a window: no display");
-    }
+    // SDL tries its X11 and Wayland drivers first, and the system libraries they load keep memory
+    // that the leak checker would blame on the test: the refusal is tried in a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            try {
+                SdlMachine machine(dir.path());
+                std::fprintf(stderr, "a window opened on %s\n", SDL_GetCurrentVideoDriver());
+                std::_Exit(1);
+            } catch (const std::runtime_error& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                std::_Exit(0);
+            }
+        },
+        ::testing::ExitedWithCode(0), "cannot open a window: no display");
     for (const char* chosen : {"offscreen", "dummy"}) {
         SCOPED_TRACE(chosen);
         environment.set("SDL_VIDEODRIVER", chosen);
