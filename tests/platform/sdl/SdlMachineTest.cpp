@@ -204,25 +204,23 @@ TEST(SdlWindowDisplay, WithNoDisplayTheWindowIsRefusedUnlessTheUserChoseTheDrive
     environment.unset("DISPLAY");
     environment.unset("WAYLAND_DISPLAY");
     environment.unset("SDL_VIDEODRIVER");
-    // SDL tries its X11 and Wayland drivers first, and the system libraries they load keep memory
-    // that the leak checker would blame on the test: the refusal is tried in a process of its own.
+    // SDL's drivers load system libraries that keep memory the leak checker would blame on the test:
+    // each window is tried in a process of its own, which says how it went and ends at once.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            try {
-                SdlMachine machine(dir.path());
-                std::fprintf(stderr, "a window opened on %s\n", SDL_GetCurrentVideoDriver());
-                std::_Exit(1);
-            } catch (const std::runtime_error& error) {
-                std::fprintf(stderr, "%s\n", error.what());
-                std::_Exit(0);
-            }
-        },
-        ::testing::ExitedWithCode(0), "cannot open a window: no display");
+    auto tryWindow = [&] {
+        try {
+            SdlMachine machine(dir.path());
+            std::fprintf(stderr, "a window opened on %s\n", SDL_GetCurrentVideoDriver());
+        } catch (const std::runtime_error& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(tryWindow(), ::testing::ExitedWithCode(0), "cannot open a window: no display");
     for (const char* chosen : {"offscreen", "dummy"}) {
         SCOPED_TRACE(chosen);
         environment.set("SDL_VIDEODRIVER", chosen);
-        EXPECT_NO_THROW(SdlMachine machine(dir.path()));
+        EXPECT_EXIT(tryWindow(), ::testing::ExitedWithCode(0), std::string("a window opened on ") + chosen);
     }
 }
 
