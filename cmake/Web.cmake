@@ -18,7 +18,7 @@ set(NUMORA_PAGE_SCRIPT ${CMAKE_SOURCE_DIR}/src/platform/web/storage.js)
 target_link_options(numora_web PRIVATE
   -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
   -lidbfs.js -sFORCE_FILESYSTEM --pre-js ${NUMORA_PAGE_SCRIPT}
-  -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,addRunDependency,removeRunDependency]
+  -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,addRunDependency,removeRunDependency,FS]
   # SDL's web audio calls these from its JavaScript; emscripten leaves them out unless asked (their
   # names begin with a dollar sign, which the command line would take for a variable).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/platform/web/sdl-library-functions.json

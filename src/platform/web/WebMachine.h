@@ -13,6 +13,8 @@ public:
     // directory is kept in the browser's storage (mounted and loaded by the page before the program
     // starts); the data files are read from dataDirectory.
     WebMachine(std::filesystem::path directory, std::filesystem::path dataDirectory);
+    // A grown-up finds the files under the site's data in the browser, not in a folder.
+    std::string writtenFilesFolder() const override { return "this browser's storage for this page"; }
 
 protected:
     void rest(std::chrono::nanoseconds time) override;
