@@ -3,6 +3,8 @@
 // pixel of the simulator's picture compared with the middle of its place on the page). The first visit
 // answers the first-run questions (no lock-out, the name Mia) and waits until the browser's storage
 // has the files; the second, after a reload, must find them: no questions, the opening screen at once.
+// Then a damaged QIL.DAT in the page's storage (which the program reads before the packed data files)
+// must stop the program with its message shown on the page.
 //   node page_test.mjs PAGE_DIR REFERENCE_DIR
 // REFERENCE_DIR holds the simulator's title-text.png (the text title) and opening.png.
 import fs from 'node:fs';
@@ -148,6 +150,10 @@ try {
   await page.keyboard.press('Enter');
   await waitFor('QIL.NAM and QIL.CFG in the browser\'s storage', saves, (count) => count >= 1);
   await expectScreen('opening');
+  // The key that left the title was the gesture browsers want before a page sounds.
+  await waitFor('the sound running', () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'no audio context'),
+                (state) => state === 'running', 5_000);
+  console.log('sound: the audio context runs after the first key');
   // The storage is written in the background: the second visit starts once the last save has ended.
   await waitFor('the end of the saves', () => page.evaluate(() => !Module.numoraStorage.saving), (done) => done);
 
@@ -158,6 +164,18 @@ try {
   if (!name.includes('Mia')) throw new Error('the name was not kept');
   await page.keyboard.press('Space');
   await expectScreen('opening', 10_000);
+
+  await page.evaluate(() => {
+    Module.FS.writeFile('/save/QIL.DAT', 'damaged');
+    Module.numoraStorage.save();
+  });
+  await waitFor('the end of the saves', () => page.evaluate(() => !Module.numoraStorage.saving), (done) => done);
+  await page.reload();
+  const { value: shown } = await waitFor('the message of the damaged file on the page',
+    () => page.evaluate(() => getComputedStyle(document.getElementById('message')).display === 'none' ? ''
+                                : document.getElementById('message-text').textContent),
+    (text) => text.includes('QIL.DAT'), 20_000);
+  console.log(`a damaged QIL.DAT: the page says ${JSON.stringify(shown)}`);
   status = 0;
 } catch (error) {
   console.log(`FAILED: ${error.message}`);
