@@ -139,8 +139,10 @@ const savedName = () => page.evaluate(() => {
 
 let status = 1;
 try {
+  const loadStarted = Date.now();
   await page.goto(address);
   await expectScreen('title-text');
+  console.log(`from the start of the load to the title: ${((Date.now() - loadStarted) / 1000).toFixed(2)} s`);
   await page.keyboard.press('Space');
   await waitFor('the first-run questions', async () => agreement(screens['title-text'], await shot()), (share) => share < 0.9);
   await pause(300);
