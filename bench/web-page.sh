@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web page: the bytes a browser downloads (each file raw and gzipped, as a server that compresses
-# sends it), and the time from the start of the page's load on loopback to the title in headless
-# Chromium (the first visit of scripts/test-web, which builds the page when it must). Needs the
-# native build and, for the time, chromium and npm.
+# sends it), the time from the start of the page's load on loopback to the title in headless
+# Chromium, and the CPU that Chromium's processes use while the title text waits (20 s; headless
+# Chromium draws with SwiftShader, on the CPU), to read next to poll-cpu.sh's window. Through
+# scripts/test-web, which builds the page when it must; needs the native build, chromium and npm.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 page="$root/build-web/page"
@@ -17,4 +18,5 @@ for file in index.html numora.js numora.wasm numora.data; do
   printf '   %-12s %9d bytes, %9d gzipped\n' "$file" "$size" "$gz"
 done
 printf '   %-12s %9d bytes, %9d gzipped\n' "together" "$raw" "$zipped"
-"$root/scripts/test-web" 2>&1 | sed -n 's/^from the start of the load to the title: /   load to title on loopback: /p'
+"$root/scripts/test-web" --cpu 20 2>&1 |
+  sed -n -e 's/^from the start of the load to the title: /   load to title on loopback: /p' -e 's/^CPU of /   CPU of /p'

@@ -5,7 +5,9 @@
 // has the files; the second, after a reload, must find them: no questions, the opening screen at once.
 // Then a damaged QIL.DAT in the page's storage (which the program reads before the packed data files)
 // must stop the program with its message shown on the page.
-//   node page_test.mjs PAGE_DIR REFERENCE_DIR
+//   node page_test.mjs PAGE_DIR REFERENCE_DIR [--cpu SECONDS]
+// With --cpu it only measures: the CPU the browser's processes use while the text title waits, as
+// their user + system time over SECONDS of wall time.
 // REFERENCE_DIR holds the simulator's title-text.png (the text title) and opening.png.
 import fs from 'node:fs';
 import http from 'node:http';
@@ -13,7 +15,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
-const [pageDir, referenceDir] = process.argv.slice(2);
+const [pageDir, referenceDir, cpuOption, cpuSeconds] = process.argv.slice(2);
 const Tolerance = 40;        // per channel: the linear filter softens the edges of the pixels
 const Enough = 0.99;         // of the cells that must agree
 const WaitMs = 90_000;       // a first load compiles the WebAssembly
@@ -137,12 +139,43 @@ const savedName = () => page.evaluate(() => {
   }
 });
 
+// The CPU time in seconds of the browser and every process under it.
+function browserCpuSeconds(browserPid) {
+  const processes = fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map((pid) => {
+    try {
+      // The fields after the command's name, which may hold spaces: state, ppid, ... utime (12th), stime.
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      return { pid: Number(pid), parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) };
+    } catch (error) {
+      return null;
+    }
+  }).filter(Boolean);
+  const ours = new Set([browserPid]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const entry of processes) {
+      if (!ours.has(entry.pid) && ours.has(entry.parent)) {
+        ours.add(entry.pid);
+        grown = true;
+      }
+    }
+  }
+  return processes.filter((entry) => ours.has(entry.pid)).reduce((sum, entry) => sum + entry.ticks, 0) / 100;
+}
+
 let status = 1;
 try {
   const loadStarted = Date.now();
   await page.goto(address);
   await expectScreen('title-text');
   console.log(`from the start of the load to the title: ${((Date.now() - loadStarted) / 1000).toFixed(2)} s`);
+  if (cpuOption === '--cpu') {
+    const pid = browser.process().pid, seconds = Number(cpuSeconds), before = browserCpuSeconds(pid);
+    await pause(seconds * 1000);
+    const share = (browserCpuSeconds(pid) - before) / seconds;
+    console.log(`CPU of the browser's processes while the title text waits: ${(share * 100).toFixed(1)}% of one core`);
+    process.exit(0);
+  }
   await page.keyboard.press('Space');
   await waitFor('the first-run questions', async () => agreement(screens['title-text'], await shot()), (share) => share < 0.9);
   await pause(300);
