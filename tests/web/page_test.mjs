@@ -2,13 +2,15 @@
 // loopback port and opens it; the canvas must show the simulator's pictures of the same screens (each
 // pixel of the simulator's picture compared with the middle of its place on the page). The first visit
 // answers the first-run questions (no lock-out, the name Mia) and waits until the browser's storage
-// has the files; the second, after a reload, must find them: no questions, the opening screen at once.
+// has the files; the second, after a reload, must find them: no questions, the opening screen at once,
+// then clicks lead to the main menu, whose Exit ends the game with the page's closing line.
 // Then a damaged QIL.DAT in the page's storage (which the program reads before the packed data files)
 // must stop the program with its message shown on the page.
 //   node page_test.mjs PAGE_DIR REFERENCE_DIR [--cpu SECONDS]
 // With --cpu it only measures: the CPU the browser's processes use while the text title waits, as
 // their user + system time over SECONDS of wall time.
-// REFERENCE_DIR holds the simulator's title-text.png (the text title) and opening.png.
+// REFERENCE_DIR holds the simulator's title-text.png (the text title), opening.png and menu.png (after
+// a click at 160,190 on the title).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -105,7 +107,7 @@ page.on('console', (message) => console.log(`page: ${message.text()}`));
 page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
 await page.setViewport({ ...Viewport, deviceScaleFactor: 1 });
 const screens = {};
-for (const name of ['title-text', 'opening']) screens[name] = readPng(fs.readFileSync(path.join(referenceDir, `${name}.png`)));
+for (const name of ['title-text', 'opening', 'menu']) screens[name] = readPng(fs.readFileSync(path.join(referenceDir, `${name}.png`)));
 const shot = async () => readPng(Buffer.from(await page.screenshot({ type: 'png' })));
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -129,6 +131,18 @@ async function expectScreen(name, limitMs) {
   console.log(`${name}: ${(value * 100).toFixed(2)}% of the simulator's ${reference.width}x${reference.height} ` +
               `pixels shown on the page (${Enough * 100}% needed), after ${seconds.toFixed(1)} s`);
 }
+
+// A click where the program's pointer would be at x, y of its 320x200 picture.
+async function clickPicture(x, y) {
+  const pictureWidth = Math.min(Viewport.width, Math.floor(Viewport.height * 4 / 3));
+  const pictureHeight = Math.floor(pictureWidth * 3 / 4);
+  const left = (Viewport.width - pictureWidth) / 2, top = (Viewport.height - pictureHeight) / 2;
+  await page.mouse.click(left + (x + 0.5) * pictureWidth / 320, top + (y + 0.5) * pictureHeight / 200);
+}
+
+const pageMessage = () => page.evaluate(() =>
+  getComputedStyle(document.getElementById('message')).display === 'none' ? ''
+    : document.getElementById('message-text').textContent);
 
 const saves = () => page.evaluate(() => window.numoraSaves || 0);
 const savedName = () => page.evaluate(() => {
@@ -199,6 +213,18 @@ try {
   if (!name.includes('Mia')) throw new Error('the name was not kept');
   await page.keyboard.press('Space');
   await expectScreen('opening', 10_000);
+  // Clicks on the sand below the pictures take the opening and the title on to the menu, and do
+  // nothing there.
+  await waitFor('the main menu', async () => {
+    const share = agreement(screens.menu, await shot());
+    if (share < Enough) await clickPicture(160, 190);
+    return share;
+  }, (share) => share >= Enough, 30_000);
+  await expectScreen('menu', 5_000);
+  await clickPicture(260, 155);
+  const { value: closing } = await waitFor('the closing line after Exit', pageMessage,
+                                           (text) => text.includes('ended'), 10_000);
+  console.log(`Exit in the menu: the page says ${JSON.stringify(closing)}`);
 
   await page.evaluate(() => {
     Module.FS.writeFile('/save/QIL.DAT', 'damaged');
@@ -206,10 +232,8 @@ try {
   });
   await waitFor('the end of the saves', () => page.evaluate(() => !Module.numoraStorage.saving), (done) => done);
   await page.reload();
-  const { value: shown } = await waitFor('the message of the damaged file on the page',
-    () => page.evaluate(() => getComputedStyle(document.getElementById('message')).display === 'none' ? ''
-                                : document.getElementById('message-text').textContent),
-    (text) => text.includes('QIL.DAT'), 20_000);
+  const { value: shown } = await waitFor('the message of the damaged file on the page', pageMessage,
+                                         (text) => text.includes('QIL.DAT'), 20_000);
   console.log(`a damaged QIL.DAT: the page says ${JSON.stringify(shown)}`);
   status = 0;
 } catch (error) {
