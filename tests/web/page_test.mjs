@@ -7,8 +7,8 @@
 // Then a damaged QIL.DAT in the page's storage (which the program reads before the packed data files)
 // must stop the program with its message shown on the page.
 //   node page_test.mjs PAGE_DIR REFERENCE_DIR [--cpu SECONDS]
-// With --cpu it only measures: the CPU the browser's processes use while the text title waits, as
-// their user + system time over SECONDS of wall time.
+// With --cpu it measures instead of ending the test: the CPU the browser's processes use while the
+// menu waits (its song playing), as their user + system time over SECONDS of wall time.
 // REFERENCE_DIR holds the simulator's title-text.png (the text title), opening.png and menu.png (after
 // a click at 160,190 on the title).
 import fs from 'node:fs';
@@ -183,13 +183,6 @@ try {
   await page.goto(address);
   await expectScreen('title-text');
   console.log(`from the start of the load to the title: ${((Date.now() - loadStarted) / 1000).toFixed(2)} s`);
-  if (cpuOption === '--cpu') {
-    const pid = browser.process().pid, seconds = Number(cpuSeconds), before = browserCpuSeconds(pid);
-    await pause(seconds * 1000);
-    const share = (browserCpuSeconds(pid) - before) / seconds;
-    console.log(`CPU of the browser's processes while the title text waits: ${(share * 100).toFixed(1)}% of one core`);
-    process.exit(0);
-  }
   await page.keyboard.press('Space');
   await waitFor('the first-run questions', async () => agreement(screens['title-text'], await shot()), (share) => share < 0.9);
   await pause(300);
@@ -221,6 +214,13 @@ try {
     return share;
   }, (share) => share >= Enough, 30_000);
   await expectScreen('menu', 5_000);
+  if (cpuOption === '--cpu') {
+    const pid = browser.process().pid, seconds = Number(cpuSeconds), before = browserCpuSeconds(pid);
+    await pause(seconds * 1000);
+    const share = (browserCpuSeconds(pid) - before) / seconds;
+    console.log(`CPU of the browser's processes while the menu waits: ${(share * 100).toFixed(1)}% of one core`);
+    process.exit(0);
+  }
   await clickPicture(260, 155);
   const { value: closing } = await waitFor('the closing line after Exit', pageMessage,
                                            (text) => text.includes('ended'), 10_000);
