@@ -34,7 +34,7 @@ private:
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(uint16_t bufferFrames) : bufferFrames_(bufferFrames) {
     QuietStandardError quiet;
     subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (subsystemStarted_) device_ = openDevice();
@@ -49,7 +49,7 @@ SDL_AudioDeviceID SdlAudio::openDevice() {
     wanted.freq = SampleRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = BufferFrames;
+    wanted.samples = bufferFrames_;
     wanted.callback = mixCallback;
     wanted.userdata = this;
     // The device opens paused: the callback runs only once the kit exists.
@@ -74,7 +74,7 @@ void SdlAudio::keepTime() {
     if (!deviceLost()) return;
     auto now = std::chrono::steady_clock::now();
     auto frames = std::chrono::duration_cast<std::chrono::microseconds>(now - mixedUntil_).count() * SampleRate / 1'000'000;
-    if (frames < BufferFrames) return;
+    if (frames < bufferFrames_) return;
     mixedUntil_ = now;
     // A long absence is mixed a second at most: the music need not make up for all of it.
     frames = std::min<long long>(frames, SampleRate);

@@ -22,7 +22,7 @@ public:
     // About 11 ms a buffer: short enough for a click to sound with the hand that made it.
     static constexpr uint16_t BufferFrames = 512;
 
-    SdlAudio();
+    explicit SdlAudio(uint16_t bufferFrames = BufferFrames);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -39,6 +39,7 @@ private:
     static void mixCallback(void* audio, Uint8* stream, int bytes);
     SDL_AudioDeviceID openDevice();
 
+    uint16_t bufferFrames_;
     bool subsystemStarted_ = false;
     SDL_AudioDeviceID device_ = 0;
     std::unique_ptr<MixingSoundKit> mixer_;  // only while a device plays what it mixes

@@ -52,7 +52,8 @@ SdlMachine::SdlSubsystems::~SdlSubsystems() { SDL_Quit(); }
 SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::filesystem::path> dataDirectory,
                        WindowOptions options)
     : CommonMachine(std::move(directory), std::move(dataDirectory)),
-      pictureHeight_(options.squarePixels ? ScreenHeight : AspectHeight) {
+      pictureHeight_(options.squarePixels ? ScreenHeight : AspectHeight),
+      audio_(options.audioBufferFrames) {
     SDL_Rect usable{0, 0, 1280, 960};
     SDL_GetDisplayUsableBounds(0, &usable);
     // The largest whole scale that leaves a margin on the desktop, in the desktop's own points.
@@ -357,7 +358,7 @@ void SdlMachine::idlePoll() {
     pumpEvents();
     presentIfDue();
 #ifndef NUMORA_BUSY_POLL
-    std::this_thread::sleep_for(std::chrono::milliseconds(PollsPerRest));
+    rest(std::chrono::milliseconds(PollsPerRest));
 #endif
 }
 
@@ -368,8 +369,10 @@ void SdlMachine::delayMilliseconds(unsigned ms) {
         presentIfDue();
         auto now = std::chrono::steady_clock::now();
         if (now >= until) return;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(2)));
+        rest(std::min<std::chrono::nanoseconds>(until - now, std::chrono::milliseconds(2)));
     }
 }
+
+void SdlMachine::rest(std::chrono::nanoseconds time) { std::this_thread::sleep_for(time); }
 
 }  // namespace numora

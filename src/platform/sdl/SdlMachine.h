@@ -19,6 +19,7 @@ void showFatalMessage(const std::string& message, SDL_Window* window = nullptr);
 struct WindowOptions {
     bool squarePixels = false;  // 320x200 as it is, instead of the 4:3 shape of the monitors of the time
     bool fullscreen = false;
+    uint16_t audioBufferFrames = SdlAudio::BufferFrames;  // a browser mixes between its other work: it needs more
 };
 
 class SdlMachine : public CommonMachine {
@@ -43,6 +44,8 @@ protected:
     int64_t firstDay() override { return firstDay_; }
     void idlePoll() override;
     void echoConsoleText(std::string_view utf8) override;
+    // Lets time pass between two looks at the events; the browser's machine hands the page its turn.
+    virtual void rest(std::chrono::nanoseconds time);
 
 private:
     void pumpEvents();

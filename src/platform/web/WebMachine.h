@@ -1,0 +1,24 @@
+#pragma once
+// The browser's machine: the window's machine on SDL's web backend. Its waits hand the page its turn
+// (Asyncify unwinds the program's blocking loops and resumes them), its audio buffer is long enough
+// for a page that mixes between its other work, and each file it writes is copied into the browser's
+// storage at once.
+
+#include "platform/sdl/SdlMachine.h"
+
+namespace numora {
+
+class WebMachine : public SdlMachine {
+public:
+    // directory is kept in the browser's storage (mounted and loaded by the page before the program
+    // starts); the data files are read from dataDirectory.
+    WebMachine(std::filesystem::path directory, std::filesystem::path dataDirectory);
+    // A grown-up finds the files under the site's data in the browser, not in a folder.
+    std::string writtenFilesFolder() const override { return "this browser's storage for this page"; }
+
+protected:
+    void rest(std::chrono::nanoseconds time) override;
+    void fileWritten(std::string_view name) override;
+};
+
+}  // namespace numora

@@ -1,0 +1,245 @@
+// The web page in headless Chromium, as a child's first two visits: serves the page's folder on a
+// loopback port and opens it; the canvas must show the simulator's pictures of the same screens (each
+// pixel of the simulator's picture compared with the middle of its place on the page). The first visit
+// answers the first-run questions (no lock-out, the name Mia) and waits until the browser's storage
+// has the files; the second, after a reload, must find them: no questions, the opening screen at once,
+// then clicks lead to the main menu, whose Exit ends the game with the page's closing line.
+// Then a damaged QIL.DAT in the page's storage (which the program reads before the packed data files)
+// must stop the program with its message shown on the page.
+//   node page_test.mjs PAGE_DIR REFERENCE_DIR [--cpu SECONDS]
+// With --cpu it measures instead of ending the test: the CPU the browser's processes use while the
+// menu waits (its song playing), as their user + system time over SECONDS of wall time.
+// REFERENCE_DIR holds the simulator's title-text.png (the text title), opening.png and menu.png (after
+// a click at 160,190 on the title).
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const [pageDir, referenceDir, cpuOption, cpuSeconds] = process.argv.slice(2);
+const Tolerance = 40;        // per channel: the linear filter softens the edges of the pixels
+const Enough = 0.99;         // of the cells that must agree
+const WaitMs = 90_000;       // a first load compiles the WebAssembly
+const Viewport = { width: 1280, height: 960 };
+
+// 8-bit RGB or RGBA, not interlaced: what the simulator and Chromium write.
+function readPng(bytes) {
+  let position = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (position < bytes.length) {
+    const length = bytes.readUInt32BE(position), kind = bytes.toString('latin1', position + 4, position + 8);
+    const body = bytes.subarray(position + 8, position + 8 + length);
+    if (kind === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const depth = body[8], colourType = body[9];
+      if (depth !== 8 || (colourType !== 2 && colourType !== 6) || body[12] !== 0)
+        throw new Error(`unexpected PNG: depth ${depth}, colour type ${colourType}`);
+      channels = colourType === 2 ? 3 : 4;
+    } else if (kind === 'IDAT') {
+      data.push(body);
+    }
+    position += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data)), stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const left = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const upLeft = y > 0 && i >= channels ? pixels[(y - 1) * stride + i - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      pixels[y * stride + i] = (line[i] + predicted) & 255;
+    }
+  }
+  return { width, height, pixel: (x, y) => [0, 1, 2].map((c) => pixels[y * stride + x * channels + c]) };
+}
+
+// The share of the reference's pixels that the page shows, found in the 4:3 picture in the middle of the page.
+function agreement(reference, shot) {
+  const pictureWidth = Math.min(shot.width, Math.floor(shot.height * 4 / 3));
+  const pictureHeight = Math.floor(pictureWidth * 3 / 4);
+  const left = (shot.width - pictureWidth) / 2, top = (shot.height - pictureHeight) / 2;
+  let equal = 0;
+  for (let y = 0; y < reference.height; y++) {
+    for (let x = 0; x < reference.width; x++) {
+      const sx = Math.floor(left + (x + 0.5) * pictureWidth / reference.width);
+      const sy = Math.floor(top + (y + 0.5) * pictureHeight / reference.height);
+      const a = reference.pixel(x, y), b = shot.pixel(sx, sy);
+      if (a.every((value, c) => Math.abs(value - b[c]) <= Tolerance)) equal++;
+    }
+  }
+  return equal / (reference.width * reference.height);
+}
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = http.createServer((request, response) => {
+  const name = path.basename(new URL(request.url, 'http://page/').pathname) || 'index.html';
+  fs.readFile(path.join(pageDir, name), (error, body) => {
+    if (error) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+    response.end(body);
+  });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const address = `http://127.0.0.1:${server.address().port}/`;
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+});
+const page = await browser.newPage();
+page.on('console', (message) => console.log(`page: ${message.text()}`));
+page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+await page.setViewport({ ...Viewport, deviceScaleFactor: 1 });
+const screens = {};
+for (const name of ['title-text', 'opening', 'menu']) screens[name] = readPng(fs.readFileSync(path.join(referenceDir, `${name}.png`)));
+const shot = async () => readPng(Buffer.from(await page.screenshot({ type: 'png' })));
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Waits until test(value of probe) holds; fails with what it waited for.
+async function waitFor(what, probe, test, limitMs = WaitMs) {
+  const started = Date.now();
+  let value;
+  while (Date.now() - started < limitMs) {
+    value = await probe();
+    if (test(value)) return { value, seconds: (Date.now() - started) / 1000 };
+    await pause(100);
+  }
+  fs.writeFileSync('page-test-failed.png', await page.screenshot({ type: 'png' }));
+  throw new Error(`${what}: not seen in ${limitMs / 1000} s (last: ${value}); the page is in page-test-failed.png`);
+}
+
+async function expectScreen(name, limitMs) {
+  const { value, seconds } = await waitFor(`the ${name} screen`, async () => agreement(screens[name], await shot()),
+                                           (share) => share >= Enough, limitMs);
+  const reference = screens[name];
+  console.log(`${name}: ${(value * 100).toFixed(2)}% of the simulator's ${reference.width}x${reference.height} ` +
+              `pixels shown on the page (${Enough * 100}% needed), after ${seconds.toFixed(1)} s`);
+}
+
+// A click where the program's pointer would be at x, y of its 320x200 picture.
+async function clickPicture(x, y) {
+  const pictureWidth = Math.min(Viewport.width, Math.floor(Viewport.height * 4 / 3));
+  const pictureHeight = Math.floor(pictureWidth * 3 / 4);
+  const left = (Viewport.width - pictureWidth) / 2, top = (Viewport.height - pictureHeight) / 2;
+  await page.mouse.click(left + (x + 0.5) * pictureWidth / 320, top + (y + 0.5) * pictureHeight / 200);
+}
+
+const pageMessage = () => page.evaluate(() =>
+  getComputedStyle(document.getElementById('message')).display === 'none' ? ''
+    : document.getElementById('message-text').textContent);
+
+const saves = () => page.evaluate(() => window.numoraSaves || 0);
+const savedName = () => page.evaluate(() => {
+  try {
+    return new TextDecoder().decode(Module.FS.readFile('/save/QIL.NAM'));
+  } catch (error) {
+    return '';
+  }
+});
+
+// The CPU time in seconds of the browser and every process under it.
+function browserCpuSeconds(browserPid) {
+  const processes = fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map((pid) => {
+    try {
+      // The fields after the command's name, which may hold spaces: state, ppid, ... utime (12th), stime.
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      return { pid: Number(pid), parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) };
+    } catch (error) {
+      return null;
+    }
+  }).filter(Boolean);
+  const ours = new Set([browserPid]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const entry of processes) {
+      if (!ours.has(entry.pid) && ours.has(entry.parent)) {
+        ours.add(entry.pid);
+        grown = true;
+      }
+    }
+  }
+  return processes.filter((entry) => ours.has(entry.pid)).reduce((sum, entry) => sum + entry.ticks, 0) / 100;
+}
+
+let status = 1;
+try {
+  const loadStarted = Date.now();
+  await page.goto(address);
+  await expectScreen('title-text');
+  console.log(`from the start of the load to the title: ${((Date.now() - loadStarted) / 1000).toFixed(2)} s`);
+  await page.keyboard.press('Space');
+  await waitFor('the first-run questions', async () => agreement(screens['title-text'], await shot()), (share) => share < 0.9);
+  await pause(300);
+  await page.keyboard.type('n');
+  await pause(300);
+  await page.keyboard.type('Mia', { delay: 50 });
+  await page.keyboard.press('Enter');
+  await waitFor('QIL.NAM and QIL.CFG in the browser\'s storage', saves, (count) => count >= 1);
+  await expectScreen('opening');
+  // The key that left the title was the gesture browsers want before a page sounds.
+  await waitFor('the sound running', () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'no audio context'),
+                (state) => state === 'running', 5_000);
+  console.log('sound: the audio context runs after the first key');
+  // The storage is written in the background: the second visit starts once the last save has ended.
+  await waitFor('the end of the saves', () => page.evaluate(() => !Module.numoraStorage.saving), (done) => done);
+
+  await page.reload();
+  await expectScreen('title-text');
+  const name = await savedName();
+  console.log(`QIL.NAM after the reload: ${JSON.stringify(name.replace(/\0+$/, ''))}`);
+  if (!name.includes('Mia')) throw new Error('the name was not kept');
+  await page.keyboard.press('Space');
+  await expectScreen('opening', 10_000);
+  // Clicks on the sand below the pictures take the opening and the title on to the menu, and do
+  // nothing there.
+  await waitFor('the main menu', async () => {
+    const share = agreement(screens.menu, await shot());
+    if (share < Enough) await clickPicture(160, 190);
+    return share;
+  }, (share) => share >= Enough, 30_000);
+  await expectScreen('menu', 5_000);
+  if (cpuOption === '--cpu') {
+    const pid = browser.process().pid, seconds = Number(cpuSeconds), before = browserCpuSeconds(pid);
+    await pause(seconds * 1000);
+    const share = (browserCpuSeconds(pid) - before) / seconds;
+    console.log(`CPU of the browser's processes while the menu waits: ${(share * 100).toFixed(1)}% of one core`);
+    process.exit(0);
+  }
+  await clickPicture(260, 155);
+  const { value: closing } = await waitFor('the closing line after Exit', pageMessage,
+                                           (text) => text.includes('ended'), 10_000);
+  console.log(`Exit in the menu: the page says ${JSON.stringify(closing)}`);
+
+  await page.evaluate(() => {
+    Module.FS.writeFile('/save/QIL.DAT', 'damaged');
+    Module.numoraStorage.save();
+  });
+  await waitFor('the end of the saves', () => page.evaluate(() => !Module.numoraStorage.saving), (done) => done);
+  await page.reload();
+  const { value: shown } = await waitFor('the message of the damaged file on the page', pageMessage,
+                                         (text) => text.includes('QIL.DAT'), 20_000);
+  console.log(`a damaged QIL.DAT: the page says ${JSON.stringify(shown)}`);
+  status = 0;
+} catch (error) {
+  console.log(`FAILED: ${error.message}`);
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(status);
