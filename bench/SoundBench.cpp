@@ -66,17 +66,17 @@ struct BlockProvider : CFileProvider {
     void close(binistream* stream) const override { delete stream; }
 };
 
-// Renders seconds of the song on an emulator, as the kit clocks it; returns the left channel.
-std::vector<float> renderOn(Copl& opl, const std::vector<uint8_t>& song, int seconds, double& cpuSeconds) {
+// Frames of the song synthesised straight through on an emulator, as the kit clocked it before it
+// recorded songs: at the song's end the player rewinds and the clock carries its fraction of a frame
+// into the next pass.
+std::vector<int16_t> synthesise(Copl& opl, const std::vector<uint8_t>& song, std::size_t frames) {
     BlockProvider provider;
     provider.block = song;
     CcmfPlayer player(&opl);
     if (!player.load("song.cmf", provider)) return {};
-    std::vector<int16_t> stereo(2 * Rate * seconds);
-    double started = threadSeconds();
+    std::vector<int16_t> stereo(2 * frames);
     double toTick = 0.0;
-    std::size_t done = 0;
-    while (done < Rate * seconds) {
+    for (std::size_t done = 0; done < frames;) {
         if (toTick <= 0.0) {
             if (!player.update()) {
                 player.rewind(0);
@@ -85,13 +85,20 @@ std::vector<float> renderOn(Copl& opl, const std::vector<uint8_t>& song, int sec
             toTick += Rate / player.getrefresh();
             continue;
         }
-        std::size_t count = std::min<std::size_t>(Rate * seconds - done, static_cast<std::size_t>(std::ceil(toTick)));
+        std::size_t count = std::min(frames - done, static_cast<std::size_t>(std::ceil(toTick)));
         opl.update(stereo.data() + 2 * done, static_cast<int>(count));
         done += count;
         toTick -= static_cast<double>(count);
     }
+    return stereo;
+}
+
+// Renders seconds of the song on an emulator; returns the left channel.
+std::vector<float> renderOn(Copl& opl, const std::vector<uint8_t>& song, int seconds, double& cpuSeconds) {
+    double started = threadSeconds();
+    std::vector<int16_t> stereo = synthesise(opl, song, std::size_t{Rate} * seconds);
     cpuSeconds = threadSeconds() - started;
-    std::vector<float> left(Rate * seconds);
+    std::vector<float> left(stereo.size() / 2);
     for (std::size_t i = 0; i < left.size(); ++i) left[i] = stereo[2 * i];
     return left;
 }
@@ -395,27 +402,8 @@ void compareRecordedSongs(const std::string& dataDirectory) {
         double replay = threadSeconds() - started;
         recorded.resize(2 * frames);
 
-        BlockProvider provider;
-        provider.block = song;
         CNemuopl opl(Rate);
-        CcmfPlayer player(&opl);
-        player.load("song.cmf", provider);
-        std::vector<int16_t> straight(2 * frames);
-        double toTick = 0.0;
-        for (std::size_t done = 0; done < frames;) {
-            if (toTick <= 0.0) {
-                if (!player.update()) {
-                    player.rewind(0);
-                    player.update();
-                }
-                toTick += Rate / player.getrefresh();
-                continue;
-            }
-            auto count = std::min(frames - done, static_cast<std::size_t>(std::ceil(toTick)));
-            opl.update(straight.data() + 2 * done, static_cast<int>(count));
-            done += count;
-            toTick -= static_cast<double>(count);
-        }
+        std::vector<int16_t> straight = synthesise(opl, song, frames);
         std::size_t firstPassDiffers = 0, laterDiffers = 0;
         int largest = 0;
         for (std::size_t f = 0; f < frames; ++f) {
