@@ -412,12 +412,17 @@ void compareRecordedSongs(const std::string& dataDirectory) {
             (f < pass ? firstPassDiffers : laterDiffers) += 1;
             largest = std::max(largest, d);
         }
+        std::vector<float> recordedLater, straightLater;
+        for (std::size_t f = pass; f < frames; ++f) {
+            recordedLater.push_back(recorded[2 * f]);
+            straightLater.push_back(straight[2 * f]);
+        }
         const double passSeconds = static_cast<double>(pass) / Rate;
         std::printf("  song %zu, a pass of %5.1f s: first pass %s; later %6.2f%% of frames differ (largest %d of "
-                    "32768); CPU %.2f%% of one core synthesising, %.3f%% played again\n",
+                    "32768, spectra %.2f dB apart); CPU %.2f%% of one core synthesising, %.3f%% played again\n",
                     i + 1, passSeconds, firstPassDiffers == 0 ? "identical" : "DIFFERS",
-                    100.0 * laterDiffers / (frames - pass), largest, 100.0 * synthesis / passSeconds,
-                    100.0 * replay / (static_cast<double>(frames) / Rate - passSeconds));
+                    100.0 * laterDiffers / (frames - pass), largest, spectralDistance(straightLater, recordedLater),
+                    100.0 * synthesis / passSeconds, 100.0 * replay / (static_cast<double>(frames) / Rate - passSeconds));
     }
 }
 

@@ -8,11 +8,13 @@
 #   menu, silent       the main menu with music at 0 (target: 0.3%)
 #   title text         the title text screen (target: 0.3%)
 #   pause box          Penguins paused with Space (target: 0.3%)
-#   penguins           a Penguins problem from its start: the penguins walk in to their song and the
-#                      spoken question; with the worst time between two frames of the walk
+#   penguins           a Penguins problem once its instructions are closed: the penguins move to their
+#                      song and the spoken question; with the worst time between two frames while
+#                      they walk in (the frames of the whole run less than 300 ms apart)
 # OLD_BUILD=DIR measures that build's numora as well, each run in turn with this build's so that both
 # see the same load on a shared machine, and prints this build's share over the old one's.
-# SECONDS_MEASURED and RUNS change the 20 s and the three runs.
+# SECONDS_MEASURED and RUNS change the 20 s and the three runs; SCENES="menu-silent title" measures
+# only those scenes.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 for tool in Xvfb xdotool; do
@@ -76,8 +78,9 @@ measure() {
     title) sleep 4 ;;
     menu-song|menu-silent) sleep 3; key a; sleep 6 ;;
     menu-again) sleep 3; key a; sleep 25; click_picture 55 110; sleep 6; key Escape; sleep 6 ;;
-    penguins) sleep 3; key a; sleep 5; click_picture 55 110; sleep 1 ;;
-    pause) sleep 3; key a; sleep 5; click_picture 55 110; sleep 8; key space; sleep 2 ;;
+    # The first key in Penguins closes its instructions box; the problem then starts.
+    penguins) sleep 3; key a; sleep 5; click_picture 55 110; sleep 8; key space; sleep 1 ;;
+    pause) sleep 3; key a; sleep 5; click_picture 55 110; sleep 8; key space; sleep 3; key space; sleep 2 ;;
   esac
   before=$(cpu_ns $pid)
   local started=$(date +%s%N)
@@ -103,7 +106,7 @@ walk_gap() {
     "$work/frames.txt"
 }
 
-scenes=(menu-song menu-again menu-silent title pause penguins)
+read -r -a scenes <<< "${SCENES:-menu-song menu-again menu-silent title pause penguins}"
 declare -A names=([menu-song]="menu, song" [menu-again]="menu, song again" [menu-silent]="menu, silent"
                   [title]="title text" [pause]="pause box" [penguins]="penguins")
 printf "   %-18s %10s" "scene" "this build"
@@ -120,7 +123,7 @@ for scene in "${scenes[@]}"; do
   printf "   %-18s %9s%%" "${names[$scene]}" "$new_median"
   if [ -n "$old" ]; then
     old_median=$(median <<< "${old_shares[*]}")
-    printf " %9s%% %8s" "$old_median" "$(awk -v a="$new_median" -v b="$old_median" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')"
+    printf " %9s%% %8s" "$old_median" "$(awk -v a="$new_median" -v b="$old_median" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
   fi
   printf "   runs: %s" "${new_shares[*]}"
   [ -n "$old" ] && printf " | old: %s" "${old_shares[*]}"
