@@ -34,7 +34,7 @@ sleep 1
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
 # Nanoseconds of CPU the process's threads have run.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%d", sum }'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%.0f", sum }'; }
 
 # Clicks at a point of the 320x200 picture, wherever the window has put it.
 click_picture() {
