@@ -77,7 +77,7 @@ measure() {
   case "$scene" in
     title) sleep 4 ;;
     menu-song|menu-silent) sleep 3; key a; sleep 6 ;;
-    menu-again) sleep 3; key a; sleep 25; click_picture 55 110; sleep 6; key Escape; sleep 6 ;;
+    menu-again) sleep 3; key a; sleep 25; click_picture 55 110; sleep 8; key space; sleep 2; key Escape; sleep 6 ;;
     # The first key in Penguins closes its instructions box; the problem then starts.
     penguins) sleep 3; key a; sleep 5; click_picture 55 110; sleep 8; key space; sleep 1 ;;
     pause) sleep 3; key a; sleep 5; click_picture 55 110; sleep 8; key space; sleep 3; key space; sleep 2 ;;
