@@ -1,6 +1,7 @@
 // Figures of the sound kit: the loudness of the songs, effects and words as the mixer plays them, the
-// clicks where one clip cuts another, the words' level over the music during a spoken sum, the OPL
-// emulators AdPlug offers (CPU and likeness to Nuked OPL3), the CPU share of mixing a minute of song
+// clicks where one clip cuts another, the words' level over the music during a spoken sum, each song
+// played from its recording against synthesis straight through, the OPL emulators AdPlug offers (CPU
+// and likeness to Nuked OPL3), the CPU share of mixing a minute of song
 // and clips, and the delay from starting a clip to its first sample.
 #include <adplug/cmf.h>
 #include <adplug/emuopl.h>
@@ -67,17 +68,17 @@ struct BlockProvider : CFileProvider {
     void close(binistream* stream) const override { delete stream; }
 };
 
-// Renders seconds of the song on an emulator, as the kit clocks it; returns the left channel.
-std::vector<float> renderOn(Copl& opl, const std::vector<uint8_t>& song, int seconds, double& cpuSeconds) {
+// Frames of the song synthesised straight through on an emulator, as the kit clocked it before it
+// recorded songs: at the song's end the player rewinds and the clock carries its fraction of a frame
+// into the next pass.
+std::vector<int16_t> synthesise(Copl& opl, const std::vector<uint8_t>& song, std::size_t frames) {
     BlockProvider provider;
     provider.block = song;
     CcmfPlayer player(&opl);
     if (!player.load("song.cmf", provider)) return {};
-    std::vector<int16_t> stereo(2 * Rate * seconds);
-    double started = threadSeconds();
+    std::vector<int16_t> stereo(2 * frames);
     double toTick = 0.0;
-    std::size_t done = 0;
-    while (done < Rate * seconds) {
+    for (std::size_t done = 0; done < frames;) {
         if (toTick <= 0.0) {
             if (!player.update()) {
                 player.rewind(0);
@@ -86,13 +87,20 @@ std::vector<float> renderOn(Copl& opl, const std::vector<uint8_t>& song, int sec
             toTick += Rate / player.getrefresh();
             continue;
         }
-        std::size_t count = std::min<std::size_t>(Rate * seconds - done, static_cast<std::size_t>(std::ceil(toTick)));
+        std::size_t count = std::min(frames - done, static_cast<std::size_t>(std::ceil(toTick)));
         opl.update(stereo.data() + 2 * done, static_cast<int>(count));
         done += count;
         toTick -= static_cast<double>(count);
     }
+    return stereo;
+}
+
+// Renders seconds of the song on an emulator; returns the left channel.
+std::vector<float> renderOn(Copl& opl, const std::vector<uint8_t>& song, int seconds, double& cpuSeconds) {
+    double started = threadSeconds();
+    std::vector<int16_t> stereo = synthesise(opl, song, std::size_t{Rate} * seconds);
     cpuSeconds = threadSeconds() - started;
-    std::vector<float> left(Rate * seconds);
+    std::vector<float> left(stereo.size() / 2);
     for (std::size_t i = 0; i < left.size(); ++i) left[i] = stereo[2 * i];
     return left;
 }
@@ -495,6 +503,59 @@ void measureLoudness(const std::string& dataDirectory) {
     measureSpeechOverMusic(songs, words);
 }
 
+// Each song of the data file as the kit plays it now (synthesised once, then played from its
+// recording) next to the synthesis straight through that the kit did before, where the song's clock
+// kept the fraction of a frame it had reached at the song's end into the next pass.
+void compareRecordedSongs(const std::string& dataDirectory) {
+    const std::pair<uint32_t, uint32_t> entries[] = {{0, 5851},     {5851, 9472},   {15323, 8618},
+                                                     {23941, 5347}, {29288, 23633}, {52921, 14956}};
+    std::printf("Songs synthesised once and played again from their recording, against synthesis straight\n"
+                "through with the song's clock carried across its end (two passes and 2 s):\n");
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        std::vector<uint8_t> song = readBlock(dataDirectory + "/QIL1M.DAT", entries[i].first, entries[i].second);
+        std::shared_ptr<SongRecording> recording = song.empty() ? nullptr : SongRecording::load(song, Rate);
+        if (!recording) continue;
+        CmfSong played(recording);
+        std::vector<int16_t> buffer(2 * DeviceFrames), recorded;
+        double started = threadSeconds();
+        while (!recording->complete()) {
+            played.render(buffer.data(), DeviceFrames, true);
+            recorded.insert(recorded.end(), buffer.begin(), buffer.end());
+        }
+        double synthesis = threadSeconds() - started;
+        const std::size_t pass = recording->frames(), frames = 2 * pass + 2 * Rate;
+        started = threadSeconds();
+        while (recorded.size() < 2 * frames) {
+            played.render(buffer.data(), DeviceFrames, true);
+            recorded.insert(recorded.end(), buffer.begin(), buffer.end());
+        }
+        double replay = threadSeconds() - started;
+        recorded.resize(2 * frames);
+
+        CNemuopl opl(Rate);
+        std::vector<int16_t> straight = synthesise(opl, song, frames);
+        std::size_t firstPassDiffers = 0, laterDiffers = 0;
+        int largest = 0;
+        for (std::size_t f = 0; f < frames; ++f) {
+            int d = std::max(std::abs(recorded[2 * f] - straight[2 * f]), std::abs(recorded[2 * f + 1] - straight[2 * f + 1]));
+            if (d == 0) continue;
+            (f < pass ? firstPassDiffers : laterDiffers) += 1;
+            largest = std::max(largest, d);
+        }
+        std::vector<float> recordedLater, straightLater;
+        for (std::size_t f = pass; f < frames; ++f) {
+            recordedLater.push_back(recorded[2 * f]);
+            straightLater.push_back(straight[2 * f]);
+        }
+        const double passSeconds = static_cast<double>(pass) / Rate;
+        std::printf("  song %zu, a pass of %5.1f s: first pass %s; later %6.2f%% of frames differ (largest %d of "
+                    "32768, spectra %.2f dB apart); CPU %.2f%% of one core synthesising, %.3f%% played again\n",
+                    i + 1, passSeconds, firstPassDiffers == 0 ? "identical" : "DIFFERS",
+                    100.0 * laterDiffers / (frames - pass), largest, spectralDistance(straightLater, recordedLater),
+                    100.0 * synthesis / passSeconds, 100.0 * replay / (static_cast<double>(frames) / Rate - passSeconds));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -508,6 +569,7 @@ int main(int argc, char** argv) {
     if (clip.empty() || decodeVoc(clip, Rate).frames() == 0)
         clip = VocBuilder().sound(165, std::vector<uint8_t>(32000, 200)).bytes();
     measureLoudness(dataDirectory);
+    compareRecordedSongs(dataDirectory);
     compareEmulators(song);
     measureMixing(song, clip);
     measureClipDelay(clip);

@@ -2,7 +2,7 @@
 # The web page: the bytes a browser downloads (each file raw and gzipped, as a server that compresses
 # sends it), the time from the start of the page's load on loopback to the title in headless
 # Chromium, and the CPU that Chromium's processes use while the main menu waits with its song (20 s;
-# headless Chromium draws with SwiftShader, on the CPU), to read next to poll-cpu.sh's window. Through
+# headless Chromium draws with SwiftShader, on the CPU), to read next to cpu-share.sh's window. Through
 # scripts/test-web, which builds the page when it must; needs the native build, chromium and npm.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"

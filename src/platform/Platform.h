@@ -126,7 +126,8 @@ public:
     virtual void setMouseDriverRangeX(uint16_t minX, uint16_t maxX) = 0;
     virtual void setMouseDriverRangeY(uint16_t minY, uint16_t maxY) = 0;
 
-    // Clock. Reading the clock is a poll: when nothing else happens it lets about a millisecond pass.
+    // Clock. Reading the clock is a poll: when nothing else happens it lets time pass, never beyond the
+    // clock's next change.
     virtual TimeOfDay timeOfDay() = 0;
     virtual void delayMilliseconds(unsigned ms) = 0;
     // The local date and time, in seconds since 1970-01-01 00:00 local time, on the same clock as

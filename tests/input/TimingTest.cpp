@@ -31,6 +31,23 @@ TEST(TimeOfDay, HundredthsMoveInStepsOfFiveOrSixLikeTheSystemTimer) {
     EXPECT_NEAR(changes, 36, 1) << "18.2 ticks a second";
 }
 
+// The window machine sleeps until the clock's next change: waking later would make the program late,
+// and nothing the program reads would be new any earlier.
+TEST(TimeOfDay, TheNextChangeIsTheFirstMomentTheClockReadsDifferently) {
+    constexpr uint64_t Day = 24ull * 60 * 60 * 1000;
+    auto same = [](TimeOfDay a, TimeOfDay b) {
+        return a.hour == b.hour && a.minute == b.minute && a.second == b.second && a.hundredths == b.hundredths;
+    };
+    for (uint64_t start : {uint64_t{0}, uint64_t{9 * 3600 * 1000}, Day - 3000, 3 * Day - 500}) {
+        for (uint64_t ms = start; ms < start + 3000; ++ms) {
+            const uint64_t next = CommonMachine::nextClockChange(ms);
+            ASSERT_GT(next, ms);
+            ASSERT_TRUE(same(CommonMachine::timeOfDayAt(next - 1), CommonMachine::timeOfDayAt(ms))) << ms;
+            ASSERT_FALSE(same(CommonMachine::timeOfDayAt(next), CommonMachine::timeOfDayAt(ms))) << ms;
+        }
+    }
+}
+
 TEST(WaitMilliseconds, AcrossAMinuteEndsAfterItsTargetNotAtTheChangeOfTheMinute) {
     Bench bench(startingAt(10, 59, 58, 50));
     int32_t start = hundredthsOfDay(bench.program);

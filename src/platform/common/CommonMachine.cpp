@@ -229,12 +229,16 @@ void CommonMachine::setMouseDriverRangeY(uint16_t minY, uint16_t maxY) {
     moveMouseTo(mouseX_, mouseY_);
 }
 
+namespace {
+constexpr uint64_t DayMilliseconds = 24ull * 60 * 60 * 1000;
+constexpr uint64_t TimerHz = 1193182;  // the system timer's input clock; 65,536 counts make a tick
+constexpr uint64_t TimerCountsPerTick = 65536;
+}  // namespace
+
 TimeOfDay CommonMachine::timeOfDayAt(uint64_t millisecondsSinceMidnight) {
-    constexpr uint64_t DayMilliseconds = 24ull * 60 * 60 * 1000;
-    constexpr uint64_t TimerHz = 1193182;  // the system timer's input clock; 65,536 counts make a tick
     uint64_t ms = millisecondsSinceMidnight % DayMilliseconds;
-    uint64_t ticks = ms * TimerHz / (65536ull * 1000);
-    uint64_t hundredths = ticks * 65536ull * 100 / TimerHz;
+    uint64_t ticks = ms * TimerHz / (TimerCountsPerTick * 1000);
+    uint64_t hundredths = ticks * TimerCountsPerTick * 100 / TimerHz;
     TimeOfDay time;
     time.hundredths = static_cast<uint8_t>(hundredths % 100);
     time.second = static_cast<uint8_t>(hundredths / 100 % 60);
@@ -246,6 +250,14 @@ TimeOfDay CommonMachine::timeOfDayAt(uint64_t millisecondsSinceMidnight) {
 int64_t CommonMachine::localSeconds() {
     constexpr int64_t DaySeconds = 24 * 60 * 60;
     return firstDay() * DaySeconds + static_cast<int64_t>(clockMilliseconds() / 1000);
+}
+
+uint64_t CommonMachine::nextClockChange(uint64_t millisecondsSinceMidnight) {
+    uint64_t day = millisecondsSinceMidnight - millisecondsSinceMidnight % DayMilliseconds;
+    uint64_t ms = millisecondsSinceMidnight % DayMilliseconds;
+    uint64_t nextTick = ms * TimerHz / (TimerCountsPerTick * 1000) + 1;
+    uint64_t changesAt = (nextTick * TimerCountsPerTick * 1000 + TimerHz - 1) / TimerHz;
+    return day + std::min(changesAt, DayMilliseconds);
 }
 
 TimeOfDay CommonMachine::timeOfDay() {

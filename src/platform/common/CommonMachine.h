@@ -82,13 +82,17 @@ public:
     // The DOS time of day for a moment given in milliseconds since midnight: the clock advances with
     // the 18.2 Hz system timer, so its hundredths move in steps of 5 or 6.
     static TimeOfDay timeOfDayAt(uint64_t millisecondsSinceMidnight);
+    // The first moment after the given one at which the time of day reads differently: nothing the
+    // program reads from the clock changes before it.
+    static uint64_t nextClockChange(uint64_t millisecondsSinceMidnight);
 
 protected:
     // Milliseconds since midnight of the first day, on a clock that never goes back.
     virtual uint64_t clockMilliseconds() = 0;
     // The first day's date, in days since 1970-01-01.
     virtual int64_t firstDay() = 0;
-    // A poll found nothing new: let about a millisecond pass and take in new input.
+    // A poll found nothing new: take in new input and let time pass (a millisecond on the simulator; on
+    // the window, once the program is plainly waiting, until the clock, an event or a frame is due).
     virtual void idlePoll() = 0;
     // Console text, as UTF-8, for a listener outside the window (a terminal, the simulator's output).
     virtual void echoConsoleText(std::string_view utf8) = 0;

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "platform/common/WallClock.h"
@@ -87,6 +87,7 @@ SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::files
         framePeriod_ = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
 
     echoToTerminal_ = ::isatty(STDOUT_FILENO) == 1;
+    if (const char* frameLog = std::getenv("NUMORA_FRAME_LOG")) frameLog_.open(frameLog);
     started_ = std::chrono::steady_clock::now();
     nextFrame_ = started_;
     const WallClock wallClock = readWallClock();
@@ -124,9 +125,10 @@ void showFatalMessage(const std::string& message, SDL_Window* window) {
 
 void SdlMachine::reportStop() { showFatalMessage(stopReport(), window_); }
 
-uint64_t SdlMachine::clockMilliseconds() {
-    auto elapsed = std::chrono::steady_clock::now() - started_;
-    return startOfDayMs_ + std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+uint64_t SdlMachine::clockMilliseconds() { return clockMillisecondsAt(Clock::now()); }
+
+uint64_t SdlMachine::clockMillisecondsAt(Clock::time_point moment) const {
+    return startOfDayMs_ + std::chrono::duration_cast<std::chrono::milliseconds>(moment - started_).count();
 }
 
 void SdlMachine::echoConsoleText(std::string_view utf8) {
@@ -262,46 +264,59 @@ void SdlMachine::handleText(const char* utf8) {
     }
 }
 
-void SdlMachine::pumpEvents() {
+bool SdlMachine::pumpEvents() {
     audio_.keepTime();
+    lastPump_ = Clock::now();
+    bool any = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-        case SDL_QUIT: throw WindowClosed{};
-        case SDL_KEYDOWN: handleKey(event.key); break;
-        case SDL_TEXTINPUT: handleText(event.text.text); break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            mouseInWindow_ = true;
-            moveMouseFromWindow(event.motion.x, event.motion.y);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: handleFinger(event.tfinger); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (event.button.which == SDL_TOUCH_MOUSEID) break;
-            uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
-                           : event.button.button == SDL_BUTTON_RIGHT ? 2
-                           : event.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                                      : 0;
-            buttons_ = event.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
-            moveMouseFromWindow(event.button.x, event.button.y);
-            setMouseButtons(buttons_);
-            break;
-        }
-        case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
-        case SDL_AUDIODEVICEADDED:
-        case SDL_AUDIODEVICEREMOVED: audio_.deviceEvent(event.adevice); break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: repaintWanted_ = true; break;
-        default: break;
-        }
+        handleEvent(event);
+        any = true;
+    }
+    return any;
+}
+
+void SdlMachine::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: throw WindowClosed{};
+    case SDL_KEYDOWN: handleKey(event.key); break;
+    case SDL_TEXTINPUT: handleText(event.text.text); break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        mouseInWindow_ = true;
+        moveMouseFromWindow(event.motion.x, event.motion.y);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: handleFinger(event.tfinger); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.which == SDL_TOUCH_MOUSEID) break;
+        uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                       : event.button.button == SDL_BUTTON_RIGHT ? 2
+                       : event.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                  : 0;
+        buttons_ = event.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
+        moveMouseFromWindow(event.button.x, event.button.y);
+        setMouseButtons(buttons_);
+        break;
+    }
+    case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED: audio_.deviceEvent(event.adevice); break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: repaintWanted_ = true; break;
+    default: break;
     }
 }
 
-void SdlMachine::presentIfDue() {
-    auto now = std::chrono::steady_clock::now();
+void SdlMachine::checkDisplay() {
+    if (!displayUnchecked_) return;
+    displayUnchecked_ = false;
+    if (takeDisplayChanged()) repaintWanted_ = true;
+}
+
+void SdlMachine::presentIfDue(Clock::time_point now) {
     if (now < nextFrame_) return;
     // Frames keep a fixed rhythm; after a long pause the rhythm starts again from now.
     nextFrame_ += framePeriod_;
@@ -309,7 +324,8 @@ void SdlMachine::presentIfDue() {
     const uint64_t msSinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now - started_).count();
     const bool cursorLit = displayMode() == DisplayMode::Text && cursorVisible() && textCursorLit(msSinceStart);
     if (cursorLit != cursorLitShown_) repaintWanted_ = true;
-    if (hidden_ || (!takeDisplayChanged() && !repaintWanted_)) return;
+    checkDisplay();
+    if (!repaintWanted_ || hidden_) return;
     repaintWanted_ = false;
     cursorLitShown_ = cursorLit;
     SDL_Texture* texture = graphicsTexture_;
@@ -327,6 +343,7 @@ void SdlMachine::presentIfDue() {
     bool graphics = displayMode() == DisplayMode::Graphics;
     drawScaled(texture, graphics ? ScreenWidth : TextWidth, graphics ? ScreenHeight : TextHeight, pictureRect());
     SDL_RenderPresent(renderer_);
+    if (frameLog_.is_open()) frameLog_ << std::chrono::duration_cast<std::chrono::microseconds>(now - started_).count() << '\n';
 }
 
 void SdlMachine::drawScaled(SDL_Texture* source, int sourceWidth, int sourceHeight, const SDL_Rect& picture) {
@@ -350,29 +367,64 @@ void SdlMachine::drawScaled(SDL_Texture* source, int sourceWidth, int sourceHeig
     SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &picture);
 }
 
-void SdlMachine::idlePoll() {
-    // A poll costs about a millisecond, but waking up for every single one would cost more CPU than
-    // the program's whole work: the polls are paid for together, a few milliseconds at a time.
-    if (++pollsSinceRest_ < PollsPerRest) return;
-    pollsSinceRest_ = 0;
-    pumpEvents();
-    presentIfDue();
-#ifndef NUMORA_BUSY_POLL
-    rest(std::chrono::milliseconds(PollsPerRest));
-#endif
-}
-
-void SdlMachine::delayMilliseconds(unsigned ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+bool SdlMachine::restUntil(Clock::time_point deadline) {
     for (;;) {
-        pumpEvents();
+        auto now = Clock::now();
+        if (now >= deadline) return false;
+        // The program is held here: what it has drawn is all there is to show until it goes on.
+        checkDisplay();
+        auto wake = deadline;
+        if (repaintWanted_ && !hidden_) {
+            if (now >= nextFrame_) {
+                presentIfDue();
+                continue;
+            }
+            wake = std::min(wake, nextFrame_);
+        }
+        if (displayMode() == DisplayMode::Text && cursorVisible()) {
+            auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now - started_).count();
+            wake = std::min(wake, started_ + std::chrono::milliseconds((sinceStart / TextCursorBlinkMs + 1) * TextCursorBlinkMs));
+        }
+        auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
+        SDL_Event event;
+        if (waitForEvent(event, std::chrono::milliseconds(std::max<long long>(timeout, 1)))) {
+            handleEvent(event);
+            pumpEvents();
+            presentIfDue();
+            return true;
+        }
+        audio_.keepTime();
         presentIfDue();
-        auto now = std::chrono::steady_clock::now();
-        if (now >= until) return;
-        rest(std::min<std::chrono::nanoseconds>(until - now, std::chrono::milliseconds(2)));
     }
 }
 
-void SdlMachine::rest(std::chrono::nanoseconds time) { std::this_thread::sleep_for(time); }
+bool SdlMachine::waitForEvent(SDL_Event& event, std::chrono::milliseconds timeout) {
+    return SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) == 1;
+}
+
+void SdlMachine::idlePoll() {
+    // The program has run since the last poll and may have drawn; a poll that finds nothing new, one
+    // after another, means it is waiting for the clock, a click or a key, and it sleeps until one comes.
+    displayUnchecked_ = true;
+    const auto now = Clock::now();
+    if (now >= clockChanges_) {
+        uint64_t changesAtMs = nextClockChange(clockMillisecondsAt(now));
+        clockChanges_ = started_ + std::chrono::milliseconds(changesAtMs - startOfDayMs_);
+        quietPolls_ = 0;
+    }
+    if (now - lastPump_ >= std::chrono::milliseconds(1) && pumpEvents()) quietPolls_ = 0;
+    presentIfDue(now);
+    if (++quietPolls_ < QuietPollsBeforeRest) return;
+    quietPolls_ = 0;
+    restUntil(clockChanges_);
+}
+
+void SdlMachine::delayMilliseconds(unsigned ms) {
+    auto until = Clock::now() + std::chrono::milliseconds(ms);
+    displayUnchecked_ = true;
+    pumpEvents();
+    presentIfDue();
+    while (Clock::now() < until) restUntil(until);
+}
 
 }  // namespace numora

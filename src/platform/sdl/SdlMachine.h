@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 
 #include "platform/common/CommonMachine.h"
@@ -44,14 +45,25 @@ protected:
     int64_t firstDay() override { return firstDay_; }
     void idlePoll() override;
     void echoConsoleText(std::string_view utf8) override;
-    // Lets time pass between two looks at the events; the browser's machine hands the page its turn.
-    virtual void rest(std::chrono::nanoseconds time);
+    // Sleeps until an event comes (true, the event taken) or the time is up; the browser's machine
+    // hands the page its turn while it waits.
+    virtual bool waitForEvent(SDL_Event& event, std::chrono::milliseconds timeout);
 
 private:
-    void pumpEvents();
+    using Clock = std::chrono::steady_clock;
+    // Takes in the events waiting; true when there were any.
+    bool pumpEvents();
+    void handleEvent(const SDL_Event& event);
+    // Sleeps until an event comes or the deadline passes, showing on the way the last picture the
+    // program drew; true when an event came.
+    bool restUntil(Clock::time_point deadline);
+    uint64_t clockMillisecondsAt(Clock::time_point moment) const;
     void handleKey(const SDL_KeyboardEvent& key);
     void handleText(const char* utf8);
-    void presentIfDue();
+    // Compares the display with the picture shown, once for each time the program has run.
+    void checkDisplay();
+    // Shows a changed picture when the frame's turn has come.
+    void presentIfDue(Clock::time_point now = Clock::now());
     void toggleFullscreen();
     void moveMouseFromWindow(int windowX, int windowY);
     void followRealMouse();
@@ -79,16 +91,26 @@ private:
     bool mouseInWindow_ = false;  // the mouse has moved over the window and not left it since
     SdlAudio audio_;
 
-    std::chrono::steady_clock::time_point started_;
+    Clock::time_point started_;
     uint64_t startOfDayMs_ = 0;
     int64_t firstDay_ = 0;
-    std::chrono::steady_clock::time_point nextFrame_;
+    Clock::time_point nextFrame_;
     std::chrono::nanoseconds framePeriod_{16'666'667};
-    bool repaintWanted_ = true;
+    bool repaintWanted_ = true;  // the window shows something other than the display
     bool cursorLitShown_ = false;
-    static constexpr int PollsPerRest = 4;
-    int pollsSinceRest_ = 0;
+    // The program has run since the display was last compared with the picture shown.
+    bool displayUnchecked_ = true;
+    // Polls in a row that found nothing new: a frame at work polls the mouse a dozen or two times
+    // between drawing, a loop that waits polls on and on; past this many the program is waiting, and
+    // sleeps until the clock's next change (a frame that polls more is late by that tick at most).
+    static constexpr int QuietPollsBeforeRest = 64;
+    int quietPolls_ = 0;
+    Clock::time_point clockChanges_;  // when the time of day the program reads changes next
+    Clock::time_point lastPump_;
     bool echoToTerminal_ = false;
+    // When NUMORA_FRAME_LOG names a file (for bench/cpu-share.sh): the moment each frame is shown, in
+    // microseconds since the start, one a line.
+    std::ofstream frameLog_;
     uint16_t buttons_ = 0;
     SDL_FingerID finger_ = 0;  // the finger that drives the pointer, while one is down
     bool fingerDown_ = false;

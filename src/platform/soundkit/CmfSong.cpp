@@ -130,48 +130,88 @@ bool isPlayableCmf(std::span<const uint8_t> cmf) {
            music < cmf.size() && MusicCheck(cmf.subspan(music), instruments).safe();
 }
 
-CmfSong::CmfSong(unsigned sampleRate, std::unique_ptr<Copl> chip)
+SongRecording::SongRecording(unsigned sampleRate, std::unique_ptr<Copl> chip)
     : sampleRate_(sampleRate), opl_(std::move(chip)), player_(std::make_unique<CcmfPlayer>(opl_.get())) {}
 
-CmfSong::~CmfSong() = default;
+SongRecording::~SongRecording() = default;
 
-std::unique_ptr<CmfSong> CmfSong::load(std::span<const uint8_t> cmf, unsigned sampleRate) {
+std::shared_ptr<SongRecording> SongRecording::load(std::span<const uint8_t> cmf, unsigned sampleRate) {
     return load(cmf, sampleRate, std::make_unique<CNemuopl>(static_cast<int>(sampleRate)));
 }
 
-std::unique_ptr<CmfSong> CmfSong::load(std::span<const uint8_t> cmf, unsigned sampleRate,
-                                       std::unique_ptr<Copl> chip) {
+std::shared_ptr<SongRecording> SongRecording::load(std::span<const uint8_t> cmf, unsigned sampleRate,
+                                                   std::unique_ptr<Copl> chip) {
     if (!isPlayableCmf(cmf)) return nullptr;
-    std::unique_ptr<CmfSong> song(new CmfSong(sampleRate, std::move(chip)));
+    std::shared_ptr<SongRecording> song(new SongRecording(sampleRate, std::move(chip)));
     if (!song->player_->load("song.cmf", BlockProvider(cmf))) return nullptr;
     return song;
 }
 
-void CmfSong::tick(bool repeat) {
-    if (!player_->update()) {
-        if (!repeat) {
-            ended_ = true;
+void SongRecording::extend(std::size_t frames) {
+    while (!complete_ && framesToNextTick_ <= 0.0) {
+        if (!player_->update()) {
+            complete_ = true;
             return;
         }
-        player_->rewind(0);
-        player_->update();
+        float refresh = player_->getrefresh();
+        // A tick rate the song cannot mean holds its next event back by a second.
+        framesToNextTick_ += refresh > 0.0f ? sampleRate_ / refresh : sampleRate_;
     }
-    float refresh = player_->getrefresh();
-    // A tick rate the song cannot mean holds its next event back by a second.
-    framesToNextTick_ += refresh > 0.0f ? sampleRate_ / refresh : sampleRate_;
+    if (complete_) return;
+    std::size_t count = std::min(frames, static_cast<std::size_t>(std::ceil(framesToNextTick_)));
+    scratch_.resize(2 * count);
+    opl_->update(scratch_.data(), static_cast<int>(count));
+    append(scratch_.data(), count);
+    framesToNextTick_ -= static_cast<double>(count);
+}
+
+void SongRecording::append(const int16_t* stereo, std::size_t frames) {
+    while (frames > 0) {
+        if (frames_ == pieces_.size() * PieceFrames) pieces_.emplace_back().reserve(2 * PieceFrames);
+        std::vector<int16_t>& piece = pieces_.back();
+        std::size_t count = std::min(frames, PieceFrames - piece.size() / 2);
+        piece.insert(piece.end(), stereo, stereo + 2 * count);
+        stereo += 2 * count;
+        frames -= count;
+        frames_ += count;
+    }
+}
+
+void SongRecording::copy(std::size_t from, int16_t* stereo, std::size_t frames) const {
+    while (frames > 0) {
+        const std::size_t offset = from % PieceFrames;
+        const std::size_t count = std::min(frames, PieceFrames - offset);
+        std::copy_n(pieces_[from / PieceFrames].data() + 2 * offset, 2 * count, stereo);
+        stereo += 2 * count;
+        frames -= count;
+        from += count;
+    }
+}
+
+std::unique_ptr<CmfSong> CmfSong::load(std::span<const uint8_t> cmf, unsigned sampleRate) {
+    std::shared_ptr<SongRecording> recording = SongRecording::load(cmf, sampleRate);
+    return recording ? std::make_unique<CmfSong>(std::move(recording)) : nullptr;
+}
+
+std::unique_ptr<CmfSong> CmfSong::load(std::span<const uint8_t> cmf, unsigned sampleRate,
+                                       std::unique_ptr<Copl> chip) {
+    std::shared_ptr<SongRecording> recording = SongRecording::load(cmf, sampleRate, std::move(chip));
+    return recording ? std::make_unique<CmfSong>(std::move(recording)) : nullptr;
 }
 
 void CmfSong::render(int16_t* stereo, std::size_t frames, bool repeat) {
     while (frames > 0 && !ended_) {
-        if (framesToNextTick_ <= 0.0) {
-            tick(repeat);
-            continue;
+        if (position_ == recording_->frames() && !recording_->complete()) recording_->extend(frames);
+        if (position_ < recording_->frames()) {
+            std::size_t count = std::min(frames, recording_->frames() - position_);
+            recording_->copy(position_, stereo, count);
+            position_ += count;
+            stereo += 2 * count;
+            frames -= count;
+        } else if (recording_->complete()) {
+            if (repeat && recording_->frames() > 0) position_ = 0;
+            else ended_ = true;
         }
-        std::size_t count = std::min(frames, static_cast<std::size_t>(std::ceil(framesToNextTick_)));
-        opl_->update(stereo, static_cast<int>(count));
-        stereo += 2 * count;
-        frames -= count;
-        framesToNextTick_ -= static_cast<double>(count);
     }
     std::fill(stereo, stereo + 2 * frames, int16_t{0});
 }

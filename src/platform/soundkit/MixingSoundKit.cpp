@@ -68,6 +68,19 @@ void MixingSoundKit::post(Command command) {
     retired.swap(retired_);
 }
 
+std::shared_ptr<SongRecording> MixingSoundKit::recordingOf(std::span<const uint8_t> cmf) {
+    auto kept = std::ranges::find_if(recordedSongs_, [&](const RecordedSong& song) { return std::ranges::equal(song.cmf, cmf); });
+    if (kept != recordedSongs_.end()) {
+        std::rotate(recordedSongs_.begin(), kept, kept + 1);
+        return recordedSongs_.front().recording;
+    }
+    std::shared_ptr<SongRecording> recording = SongRecording::load(cmf, sampleRate_);
+    if (!recording) return nullptr;
+    recordedSongs_.insert(recordedSongs_.begin(), {{cmf.begin(), cmf.end()}, recording});
+    if (recordedSongs_.size() > RecordingsKept) recordedSongs_.pop_back();
+    return recording;
+}
+
 void MixingSoundKit::setFmVolume(uint8_t left, uint8_t right) {
     post(Command(Command::Kind::FmVolume, left, right));
 }
@@ -82,7 +95,7 @@ void MixingSoundKit::setSongRepeat(bool repeat) {
 
 void MixingSoundKit::startSong(std::span<const uint8_t> cmf) {
     Command command(Command::Kind::StartSong);
-    command.song = CmfSong::load(cmf, sampleRate_);
+    if (std::shared_ptr<SongRecording> recording = recordingOf(cmf)) command.song = std::make_unique<CmfSong>(recording);
     post(std::move(command));
 }
 

@@ -75,6 +75,8 @@ private:
     };
 
     void post(Command command);
+    // The recording of the song, kept from an earlier start or new.
+    std::shared_ptr<SongRecording> recordingOf(std::span<const uint8_t> cmf);
     // The commands posted since the last call, with their frame offsets in offsets_.
     std::vector<Command> takeCommands(std::size_t frames);
     void apply(Command& command);
@@ -101,6 +103,16 @@ private:
     std::vector<Command> retired_;  // holding the songs and clips replaced, freed on the program's side
     bool clipActive_ = false;
     Clock::time_point lastMixAt_{};
+
+    // The program's side: the recordings of the last songs started, newest first; two, for the menu's
+    // song and the song of the area the child goes to and comes back from. Only the mixing side
+    // renders them; this side compares the blocks they were made from.
+    static constexpr std::size_t RecordingsKept = 2;
+    struct RecordedSong {
+        std::vector<uint8_t> cmf;
+        std::shared_ptr<SongRecording> recording;
+    };
+    std::vector<RecordedSong> recordedSongs_;
 
     // The mixing side's own state.
     std::unique_ptr<CmfSong> song_;

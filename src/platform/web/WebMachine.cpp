@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 namespace numora {
 
 namespace {
@@ -20,10 +22,15 @@ WindowOptions pageWindow() {
 WebMachine::WebMachine(std::filesystem::path directory, std::filesystem::path dataDirectory)
     : SdlMachine(std::move(directory), std::move(dataDirectory), pageWindow()) {}
 
-void WebMachine::rest(std::chrono::nanoseconds time) {
-    // The browser's timers count whole milliseconds; a shorter rest still gives the page its turn.
-    auto ms = std::chrono::ceil<std::chrono::milliseconds>(time).count();
-    emscripten_sleep(static_cast<unsigned>(ms));
+bool WebMachine::waitForEvent(SDL_Event& event, std::chrono::milliseconds timeout) {
+    // The page's events arrive only while it has its turn: it gets one every few milliseconds, so a
+    // click is taken in at once and not at the end of the whole wait.
+    constexpr std::chrono::milliseconds Turn{4};
+    for (auto left = timeout;; left -= Turn) {
+        if (SDL_PollEvent(&event)) return true;
+        if (left <= std::chrono::milliseconds::zero()) return false;
+        emscripten_sleep(static_cast<unsigned>(std::min(left, Turn).count()));
+    }
 }
 
 void WebMachine::fileWritten(std::string_view) {

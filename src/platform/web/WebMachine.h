@@ -17,7 +17,7 @@ public:
     std::string writtenFilesFolder() const override { return "this browser's storage for this page"; }
 
 protected:
-    void rest(std::chrono::nanoseconds time) override;
+    bool waitForEvent(SDL_Event& event, std::chrono::milliseconds timeout) override;
     void fileWritten(std::string_view name) override;
 };
 
