@@ -69,7 +69,10 @@ void MixingSoundKit::post(Command command) {
 }
 
 std::shared_ptr<SongRecording> MixingSoundKit::recordingOf(std::span<const uint8_t> cmf) {
-    auto kept = std::ranges::find_if(recordedSongs_, [&](const RecordedSong& song) { return std::ranges::equal(song.cmf, cmf); });
+    // Plain algorithms, not std::ranges: the web build's standard library (emscripten 3.1.6) lacks them.
+    auto kept = std::find_if(recordedSongs_.begin(), recordedSongs_.end(), [&](const RecordedSong& song) {
+        return std::equal(song.cmf.begin(), song.cmf.end(), cmf.begin(), cmf.end());
+    });
     if (kept != recordedSongs_.end()) {
         std::rotate(recordedSongs_.begin(), kept, kept + 1);
         return recordedSongs_.front().recording;
