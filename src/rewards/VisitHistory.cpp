@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 
 #include "platform/Calendar.h"
 #include "platform/common/CommonMachine.h"
@@ -67,7 +67,9 @@ std::string nameForLine(std::string_view name) {
     return clean;
 }
 
-void note(std::string_view message) { std::cerr << "numora: " << HistoryFileName << ": " << message << '\n'; }
+void note(Program& program, std::string_view message) {
+    program.machine.reportProblem("numora: " + std::string(HistoryFileName) + ": " + std::string(message));
+}
 
 }  // namespace
 
@@ -159,13 +161,13 @@ void keepVisit(Program& program, uint8_t area) {
 
     std::optional<std::string> old = readHistoryText(program.machine);
     if (!old) {
-        note("cannot be read; this visit is not added to it");
+        note(program, "cannot be read; this visit is not added to it");
         return;
     }
     std::string text = historyWithVisit(*old, visit);
     std::unique_ptr<PlatformFile> file = program.machine.createFile(HistoryFileName);
     if (!file || !file->write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) || !file->close())
-        note("cannot be written; this visit is not added to it");
+        note(program, "cannot be written; this visit is not added to it");
 }
 
 }  // namespace numora

@@ -8,7 +8,6 @@
 #include "platform/headless/HeadlessMachine.h"
 #include "program/Program.h"
 #include "seemefirst/SeeMeFirst.h"
-#include "shell/DataFiles.h"
 #include "sound/SpokenHelp.h"
 
 namespace numora::testing {
@@ -17,16 +16,6 @@ namespace {
 const std::string ToTheMenu = "wait title\n+100 key a\nwait menu\n";
 const std::string ToSeeMeFirst = "+100 click 50 40\nwait seemefirst\n";
 const std::string LeaveFromTheMenu = "wait menu\n+100 key esc\n";
-
-// The data files this build compiled, when there are any.
-bool copyCompiledDataFiles(const TempDirectory& dir) {
-    const std::filesystem::path compiled = std::filesystem::path(NUMORA_BINARY_DIR) / "data";
-    for (const DataFileSpec& file : DataFiles) {
-        if (!std::filesystem::exists(compiled / file.name)) return false;
-        std::filesystem::copy_file(compiled / file.name, dir.path() / file.name);
-    }
-    return true;
-}
 
 // From the main menu through the script and back to the main menu, which Esc then ends.
 SimulationRun runFromTheMenu(const TempDirectory& dir, const std::string& script) {
@@ -103,8 +92,7 @@ TEST(InformationPages, TheButtonsAtTheEndsNeitherTurnNorSound) {
 
 TEST(SoundAndMusic, MusicOffThenOnRestartsTheSongAndTheLevelsStayInTheSettingsFile) {
     TempDirectory dir;
-    if (!copyCompiledDataFiles(dir)) GTEST_SKIP() << "no compiled data files";
-    writeSettings(dir, {0, 8, 8});
+    copyCompiledData(dir, false);
     SimulationRun run = runFromTheMenu(dir, ToSeeMeFirst +
                                       "+100 click 250 30\nwait sound\n"
                                       "+200 click 32 85\n+200 click 287 95\n+200 click 200 85\n"

@@ -367,10 +367,10 @@ void SdlMachine::drawScaled(SDL_Texture* source, int sourceWidth, int sourceHeig
     SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &picture);
 }
 
-bool SdlMachine::restUntil(Clock::time_point deadline) {
+void SdlMachine::restUntil(Clock::time_point deadline) {
     for (;;) {
         auto now = Clock::now();
-        if (now >= deadline) return false;
+        if (now >= deadline) return;
         // The program is held here: what it has drawn is all there is to show until it goes on.
         checkDisplay();
         auto wake = deadline;
@@ -391,7 +391,7 @@ bool SdlMachine::restUntil(Clock::time_point deadline) {
             handleEvent(event);
             pumpEvents();
             presentIfDue();
-            return true;
+            return;
         }
         audio_.keepTime();
         presentIfDue();

@@ -55,8 +55,8 @@ private:
     bool pumpEvents();
     void handleEvent(const SDL_Event& event);
     // Sleeps until an event comes or the deadline passes, showing on the way the last picture the
-    // program drew; true when an event came.
-    bool restUntil(Clock::time_point deadline);
+    // program drew.
+    void restUntil(Clock::time_point deadline);
     uint64_t clockMillisecondsAt(Clock::time_point moment) const;
     void handleKey(const SDL_KeyboardEvent& key);
     void handleText(const char* utf8);
