@@ -104,7 +104,7 @@ expect_order() {
 
 make_stand_ins
 game="build-essential cmake ninja-build pkg-config libsdl2-dev libadplug-dev libpng-dev zlib1g-dev librsvg2-dev libcairo2-dev espeak-ng flite"
-tools="clang libclang-rt-14-dev googletest libgtest-dev dpkg-dev xvfb x11-utils xdotool python3 lintian appstream desktop-file-utils chromium"
+tools="clang libclang-rt-14-dev googletest libgtest-dev dpkg-dev xvfb x11-utils xdotool python3 lintian appstream desktop-file-utils chromium emscripten xz-utils make autoconf automake libtool"
 install_flags="-y -qq --no-install-recommends"
 
 case_name="new machine, game only, as root"
@@ -126,7 +126,7 @@ expect_call "cmake --build $work/b2"
 case_name="some packages installed"
 run_setup some "cmake libsdl2-dev flite clang python3" -- "$work/b3"
 expect_status 0
-expect_call "apt-get install $install_flags build-essential ninja-build pkg-config libadplug-dev libpng-dev zlib1g-dev librsvg2-dev libcairo2-dev espeak-ng libclang-rt-14-dev googletest libgtest-dev dpkg-dev xvfb x11-utils xdotool lintian appstream desktop-file-utils chromium [uid 0]"
+expect_call "apt-get install $install_flags build-essential ninja-build pkg-config libadplug-dev libpng-dev zlib1g-dev librsvg2-dev libcairo2-dev espeak-ng libclang-rt-14-dev googletest libgtest-dev dpkg-dev xvfb x11-utils xdotool lintian appstream desktop-file-utils chromium emscripten xz-utils make autoconf automake libtool [uid 0]"
 expect_call "cmake --build $work/b3"
 
 case_name="everything installed: nothing to install, straight to the build"

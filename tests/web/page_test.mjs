@@ -1,16 +1,20 @@
-// The web page in headless Chromium, as a child's first two visits: serves the page's folder on a
-// loopback port and opens it; the canvas must show the simulator's pictures of the same screens (each
-// pixel of the simulator's picture compared with the middle of its place on the page). The first visit
-// answers the first-run questions (no lock-out, the name Mia) and waits until the browser's storage
-// has the files; the second, after a reload, must find them: no questions, the opening screen at once,
-// then clicks lead to the main menu, whose Exit ends the game with the page's closing line.
+// The web page in headless Chromium, as a child's first visits: serves the page's folder on a loopback
+// port and opens it; the canvas must show the simulator's pictures of the same screens (each pixel of
+// the simulator's picture compared with the middle of its place on the page). The first visit answers
+// the first-run questions (no lock-out, the name Mia) and waits until the browser's storage has the
+// files; the second, after a reload, must find them: no questions, the opening screen at once, then
+// taps on the touch screen lead to the main menu; the full-screen button switches the page to full
+// screen and back; Waves is played until its first right answer, whose coin must appear as the
+// simulator draws it; Alt-X ends the game with the page's closing line and its button to play again,
+// which starts the game anew, whose menu's Exit ends it too.
 // Then a damaged QIL.DAT in the page's storage (which the program reads before the packed data files)
 // must stop the program with its message shown on the page.
 //   node page_test.mjs PAGE_DIR REFERENCE_DIR [--cpu SECONDS]
 // With --cpu it measures instead of ending the test: the CPU the browser's processes use while the
 // menu waits (its song playing), as their user + system time over SECONDS of wall time.
 // REFERENCE_DIR holds the simulator's title-text.png (the text title), opening.png and menu.png (after
-// a click at 160,190 on the title).
+// a click at 160,190 on the title), and waves-coin.png, the Waves screen CoinSettleMs after its second
+// problem was posed, its first coin turned and left showing its face.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -22,6 +26,8 @@ const Tolerance = 40;        // per channel: the linear filter softens the edges
 const Enough = 0.99;         // of the cells that must agree
 const WaitMs = 90_000;       // a first load compiles the WebAssembly
 const Viewport = { width: 1280, height: 960 };
+const CoinSettleMs = 300;    // after the next problem is posed
+const CoinBox = { left: 0, top: 182, right: 20, bottom: 199 };  // the first coin, bottom left of the beach
 
 // 8-bit RGB or RGBA, not interlaced: what the simulator and Chromium write.
 function readPng(bytes) {
@@ -64,21 +70,22 @@ function readPng(bytes) {
   return { width, height, pixel: (x, y) => [0, 1, 2].map((c) => pixels[y * stride + x * channels + c]) };
 }
 
-// The share of the reference's pixels that the page shows, found in the 4:3 picture in the middle of the page.
-function agreement(reference, shot) {
+// The share of the reference's pixels (those in box, or all) that the page shows, found in the 4:3
+// picture in the middle of the page.
+function agreement(reference, shot, box = { left: 0, top: 0, right: reference.width, bottom: reference.height }) {
   const pictureWidth = Math.min(shot.width, Math.floor(shot.height * 4 / 3));
   const pictureHeight = Math.floor(pictureWidth * 3 / 4);
   const left = (shot.width - pictureWidth) / 2, top = (shot.height - pictureHeight) / 2;
   let equal = 0;
-  for (let y = 0; y < reference.height; y++) {
-    for (let x = 0; x < reference.width; x++) {
+  for (let y = box.top; y < box.bottom; y++) {
+    for (let x = box.left; x < box.right; x++) {
       const sx = Math.floor(left + (x + 0.5) * pictureWidth / reference.width);
       const sy = Math.floor(top + (y + 0.5) * pictureHeight / reference.height);
       const a = reference.pixel(x, y), b = shot.pixel(sx, sy);
       if (a.every((value, c) => Math.abs(value - b[c]) <= Tolerance)) equal++;
     }
   }
-  return equal / (reference.width * reference.height);
+  return equal / ((box.right - box.left) * (box.bottom - box.top));
 }
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
@@ -105,9 +112,20 @@ const browser = await puppeteer.launch({
 const page = await browser.newPage();
 page.on('console', (message) => console.log(`page: ${message.text()}`));
 page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
-await page.setViewport({ ...Viewport, deviceScaleFactor: 1 });
+await page.setViewport({ ...Viewport, deviceScaleFactor: 1, hasTouch: true });
+// What the program tells a watching page: the answers open to the child and its events.
+await page.evaluateOnNewDocument(() => {
+  window.observed = { targets: [], events: [] };
+  window.Module = {
+    numoraObserver: {
+      answersOpen: (targets) => { window.observed.targets = targets; },
+      answersClosed: () => { window.observed.targets = []; },
+      traceEvent: (event) => { window.observed.events.push(event); },
+    },
+  };
+});
 const screens = {};
-for (const name of ['title-text', 'opening', 'menu']) screens[name] = readPng(fs.readFileSync(path.join(referenceDir, `${name}.png`)));
+for (const name of ['title-text', 'opening', 'menu', 'waves-coin']) screens[name] = readPng(fs.readFileSync(path.join(referenceDir, `${name}.png`)));
 const shot = async () => readPng(Buffer.from(await page.screenshot({ type: 'png' })));
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -132,13 +150,16 @@ async function expectScreen(name, limitMs) {
               `pixels shown on the page (${Enough * 100}% needed), after ${seconds.toFixed(1)} s`);
 }
 
-// A click where the program's pointer would be at x, y of its 320x200 picture.
-async function clickPicture(x, y) {
+// Where x, y of the program's 320x200 picture is on the page.
+function onPage(x, y) {
   const pictureWidth = Math.min(Viewport.width, Math.floor(Viewport.height * 4 / 3));
   const pictureHeight = Math.floor(pictureWidth * 3 / 4);
   const left = (Viewport.width - pictureWidth) / 2, top = (Viewport.height - pictureHeight) / 2;
-  await page.mouse.click(left + (x + 0.5) * pictureWidth / 320, top + (y + 0.5) * pictureHeight / 200);
+  return [left + (x + 0.5) * pictureWidth / 320, top + (y + 0.5) * pictureHeight / 200];
 }
+const clickPicture = (x, y) => page.mouse.click(...onPage(x, y));
+const tapPicture = (x, y) => page.touchscreen.tap(...onPage(x, y));
+const observedEvents = () => page.evaluate(() => window.observed.events);
 
 const pageMessage = () => page.evaluate(() =>
   getComputedStyle(document.getElementById('message')).display === 'none' ? ''
@@ -177,6 +198,17 @@ function browserCpuSeconds(browserPid) {
   return processes.filter((entry) => ours.has(entry.pid)).reduce((sum, entry) => sum + entry.ticks, 0) / 100;
 }
 
+// Touches (click or tap) on the sand below the pictures until the menu shows: they take the opening
+// and the title on to the menu, and do nothing there.
+async function goToMenu(touch) {
+  await waitFor('the main menu', async () => {
+    const share = agreement(screens.menu, await shot());
+    if (share < Enough) await touch(160, 190);
+    return share;
+  }, (share) => share >= Enough, 30_000);
+  await expectScreen('menu', 5_000);
+}
+
 let status = 1;
 try {
   const loadStarted = Date.now();
@@ -206,13 +238,18 @@ try {
   if (!name.includes('Mia')) throw new Error('the name was not kept');
   await page.keyboard.press('Space');
   await expectScreen('opening', 10_000);
-  // Clicks on the sand below the pictures take the opening and the title on to the menu, and do
+  // Taps on the sand below the pictures take the opening and the title on to the menu, and do
   // nothing there.
-  await waitFor('the main menu', async () => {
-    const share = agreement(screens.menu, await shot());
-    if (share < Enough) await clickPicture(160, 190);
-    return share;
-  }, (share) => share >= Enough, 30_000);
+  await goToMenu(tapPicture);
+  console.log('touch: taps took the opening and the title on to the menu');
+
+  await page.click('#fullscreen');
+  await waitFor('full screen after its button', () => page.evaluate(() => Boolean(document.fullscreenElement)),
+                (full) => full, 5_000);
+  await page.click('#fullscreen');
+  await waitFor('the page back from full screen', () => page.evaluate(() => Boolean(document.fullscreenElement)),
+                (full) => !full, 5_000);
+  console.log('full screen: the button switched the page to full screen and back');
   await expectScreen('menu', 5_000);
   if (cpuOption === '--cpu') {
     const pid = browser.process().pid, seconds = Number(cpuSeconds), before = browserCpuSeconds(pid);
@@ -221,6 +258,59 @@ try {
     console.log(`CPU of the browser's processes while the menu waits: ${(share * 100).toFixed(1)}% of one core`);
     process.exit(0);
   }
+
+  // Waves: Enter closes the instructions box (pressed each second until the first problem is posed);
+  // then the right holder is clicked.
+  await clickPicture(160, 40);
+  let lastEnter = Date.now();
+  await waitFor('the first Waves problem', async () => {
+    const open = await page.evaluate(() => window.observed.targets);
+    if (open.length === 0 && Date.now() - lastEnter >= 1000) {
+      await page.keyboard.press('Enter');
+      lastEnter = Date.now();
+    }
+    return open;
+  }, (open) => open.length > 0, 30_000);
+  const problem = (await observedEvents()).findLast((event) => event.startsWith('waves count'));
+  // The holders take a click only once the items have washed up: the right one is clicked each
+  // second until the coin's sound.
+  let lastClick = 0, clicked = '';
+  await waitFor('the coin\'s sound after the right answer', async () => {
+    const events = await observedEvents();
+    if (!events.includes('effect 1') && Date.now() - lastClick >= 1000) {
+      const right = (await page.evaluate(() => window.observed.targets)).find((target) => target.right);
+      if (right) {
+        await clickPicture(right.x, right.y);
+        clicked = `${right.x},${right.y}`;
+      }
+      lastClick = Date.now();
+    }
+    return events;
+  }, (events) => events.includes('effect 1'), 30_000);
+  console.log(`Waves: ${problem}; the right holder clicked at ${clicked}, the coin's sound played`);
+  await waitFor('the second Waves problem', observedEvents,
+                (events) => events.filter((event) => event.startsWith('waves count')).length >= 2, 20_000);
+  await pause(CoinSettleMs);
+  const coinShare = agreement(screens['waves-coin'], await shot(), CoinBox);
+  console.log(`the coin: ${(coinShare * 100).toFixed(2)}% of the simulator's pixels of its place shown on the page`);
+  if (coinShare < Enough) {
+    fs.writeFileSync('page-test-failed.png', await page.screenshot({ type: 'png' }));
+    throw new Error('the coin is not where the simulator draws it; the page is in page-test-failed.png');
+  }
+
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('x');
+  await page.keyboard.up('Alt');
+  const { value: ended } = await waitFor('the closing page after Alt-X', pageMessage, (text) => text.includes('ended'), 10_000);
+  const offered = await page.evaluate(() => getComputedStyle(document.getElementById('again')).display !== 'none');
+  console.log(`Alt-X in Waves: the page says ${JSON.stringify(ended)}${offered ? ' and offers to play again' : ''}`);
+  if (!offered) throw new Error('the closing page does not offer to play again');
+
+  await page.click('#again');
+  await expectScreen('title-text');
+  await page.keyboard.press('Space');
+  await expectScreen('opening', 10_000);
+  await goToMenu(clickPicture);
   await clickPicture(260, 155);
   const { value: closing } = await waitFor('the closing line after Exit', pageMessage,
                                            (text) => text.includes('ended'), 10_000);

@@ -34,7 +34,8 @@ private:
 
 }  // namespace
 
-SdlAudio::SdlAudio(uint16_t bufferFrames) : bufferFrames_(bufferFrames) {
+SdlAudio::SdlAudio(uint16_t bufferFrames, bool restsWhenQuiet)
+    : bufferFrames_(bufferFrames), restsWhenQuiet_(restsWhenQuiet) {
     QuietStandardError quiet;
     subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (subsystemStarted_) device_ = openDevice();
@@ -62,17 +63,46 @@ void SdlAudio::deviceEvent(const SDL_AudioDeviceEvent& event) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;
         mixedUntil_ = std::chrono::steady_clock::now();
-    } else if (event.type == SDL_AUDIODEVICEADDED && device_ == 0) {
-        keepTime();
-        QuietStandardError quiet;
-        device_ = openDevice();
-        if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+    } else if (event.type == SDL_AUDIODEVICEADDED && deviceLost()) {
+        keepUp();
+        startDevice();
     }
 }
 
-void SdlAudio::keepTime() {
-    if (!deviceLost()) return;
-    auto now = std::chrono::steady_clock::now();
+bool SdlAudio::startDevice() {
+    QuietStandardError quiet;
+    device_ = openDevice();
+    if (device_ == 0) {
+        mixedUntil_ = Clock::now();
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlAudio::keepUp(Clock::time_point now) {
+    if (!mixer_) return;
+    if (resting_) {
+        if (mixer_->quiet()) return;
+        resting_ = false;
+        quietSince_.reset();
+        startDevice();
+        return;
+    }
+    if (device_ != 0) {
+        if (!restsWhenQuiet_) return;
+        if (!mixer_->quiet()) {
+            quietSince_.reset();
+        } else if (!quietSince_) {
+            quietSince_ = now;
+        } else if (now - *quietSince_ >= QuietBeforeRest) {
+            // Closing waits for a callback under way; the kit is mixed again only once the device reopens.
+            SDL_CloseAudioDevice(device_);
+            device_ = 0;
+            resting_ = true;
+        }
+        return;
+    }
     auto frames = std::chrono::duration_cast<std::chrono::microseconds>(now - mixedUntil_).count() * SampleRate / 1'000'000;
     if (frames < bufferFrames_) return;
     mixedUntil_ = now;

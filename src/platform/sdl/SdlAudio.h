@@ -4,11 +4,15 @@
 // on every way out of the program. A machine where no device opens gets a silent kit that finds no card.
 // A device that goes away (a headset unplugged) is closed and the kit goes on mixing into nothing, so
 // the program goes on and the music picks up where it has got to when a device comes back.
+// A device left open wakes its thread for every buffer, silent or not; through a silence of a few
+// seconds (a text screen, a menu with the music off, the pause box) the device rests, closed, and
+// opens again as soon as the kit is given something to play.
 
 #include <SDL.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/soundkit/MixingSoundKit.h"
@@ -22,7 +26,13 @@ public:
     // About 11 ms a buffer: short enough for a click to sound with the hand that made it.
     static constexpr uint16_t BufferFrames = 512;
 
-    explicit SdlAudio(uint16_t bufferFrames = BufferFrames);
+    using Clock = std::chrono::steady_clock;
+    // The silence after which the device rests.
+    static constexpr std::chrono::seconds QuietBeforeRest{2};
+
+    // restsWhenQuiet: whether the device rests through silences (a browser's audio, once closed,
+    // waits for the next click to sound again, so the page keeps it open).
+    explicit SdlAudio(uint16_t bufferFrames = BufferFrames, bool restsWhenQuiet = true);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -30,21 +40,30 @@ public:
     SoundKit& soundKit() { return mixer_ ? static_cast<SoundKit&>(*mixer_) : silent_; }
     // An audio device came or went.
     void deviceEvent(const SDL_AudioDeviceEvent& event);
-    // While the device is away: mixes the time since the last call into nothing.
-    void keepTime();
-    bool deviceLost() const { return mixer_ && device_ == 0; }
+    // Called as the program polls and waits: while the device is away, mixes the time since the last
+    // call into nothing; rests the device after QuietBeforeRest of silence, and opens it again once
+    // the kit has something to play.
+    void keepUp(Clock::time_point now = Clock::now());
+    bool deviceLost() const { return mixer_ && device_ == 0 && !resting_; }
+    bool resting() const { return resting_; }
     SDL_AudioDeviceID device() const { return device_; }
 
 private:
     static void mixCallback(void* audio, Uint8* stream, int bytes);
     SDL_AudioDeviceID openDevice();
 
+    // Opens the device and starts its callback; false (the device lost) when none opens.
+    bool startDevice();
+
     uint16_t bufferFrames_;
+    bool restsWhenQuiet_;
+    bool resting_ = false;
+    std::optional<Clock::time_point> quietSince_;
     bool subsystemStarted_ = false;
     SDL_AudioDeviceID device_ = 0;
     std::unique_ptr<MixingSoundKit> mixer_;  // only while a device plays what it mixes
     SilentSoundKit silent_;
-    std::chrono::steady_clock::time_point mixedUntil_;  // while the device is away
+    Clock::time_point mixedUntil_;  // while the device is away
     std::vector<int16_t> nowhere_;
 };
 

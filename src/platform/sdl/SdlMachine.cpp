@@ -53,7 +53,7 @@ SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::files
                        WindowOptions options)
     : CommonMachine(std::move(directory), std::move(dataDirectory)),
       pictureHeight_(options.squarePixels ? ScreenHeight : AspectHeight),
-      audio_(options.audioBufferFrames) {
+      audio_(options.audioBufferFrames, options.audioRestsWhenQuiet) {
     SDL_Rect usable{0, 0, 1280, 960};
     SDL_GetDisplayUsableBounds(0, &usable);
     // The largest whole scale that leaves a margin on the desktop, in the desktop's own points.
@@ -265,7 +265,7 @@ void SdlMachine::handleText(const char* utf8) {
 }
 
 bool SdlMachine::pumpEvents() {
-    audio_.keepTime();
+    audio_.keepUp();
     lastPump_ = Clock::now();
     bool any = false;
     SDL_Event event;
@@ -393,7 +393,7 @@ void SdlMachine::restUntil(Clock::time_point deadline) {
             presentIfDue();
             return;
         }
-        audio_.keepTime();
+        audio_.keepUp();
         presentIfDue();
     }
 }

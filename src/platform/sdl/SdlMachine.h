@@ -21,6 +21,7 @@ struct WindowOptions {
     bool squarePixels = false;  // 320x200 as it is, instead of the 4:3 shape of the monitors of the time
     bool fullscreen = false;
     uint16_t audioBufferFrames = SdlAudio::BufferFrames;  // a browser mixes between its other work: it needs more
+    bool audioRestsWhenQuiet = true;  // a browser's audio once closed stays silent until the next click
 };
 
 class SdlMachine : public CommonMachine {

@@ -84,6 +84,11 @@ std::shared_ptr<SongRecording> MixingSoundKit::recordingOf(std::span<const uint8
     return recording;
 }
 
+bool MixingSoundKit::quiet() {
+    std::lock_guard lock(mutex_);
+    return pending_.empty() && !sounding_;
+}
+
 void MixingSoundKit::setFmVolume(uint8_t left, uint8_t right) {
     post(Command(Command::Kind::FmVolume, left, right));
 }
@@ -285,6 +290,7 @@ void MixingSoundKit::run(float* stereo, std::size_t frames) {
 
     std::lock_guard lock(mutex_);
     clipActive_ = clip_ && !clip_->finished();
+    sounding_ = clipActive_ || (song_ && !song_->ended()) || cutFramesLeft_ > 0 || speakerHz_ != 0;
     for (Command& command : commands)
         if (command.song || command.clip || command.faded) retired_.push_back(std::move(command));
 }

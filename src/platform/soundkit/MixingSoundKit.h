@@ -48,6 +48,9 @@ public:
     void shutdown() override;
 
     unsigned sampleRate() const { return sampleRate_; }
+    // Nothing plays and nothing waits to start: every mix would be silence until the program starts
+    // something, so an audio device may rest meanwhile.
+    bool quiet();
     // Mixes the next frames (left, right interleaved) of everything that plays.
     void mix(std::span<int16_t> interleavedStereo);
     // Lets frames pass without producing them: clips move on and end, songs stand still. For a
@@ -102,6 +105,7 @@ private:
     std::vector<Command> pending_;
     std::vector<Command> retired_;  // holding the songs and clips replaced, freed on the program's side
     bool clipActive_ = false;
+    bool sounding_ = false;  // the last mix ended with something still playing
     Clock::time_point lastMixAt_{};
 
     // The program's side: the recordings of the last songs started, newest first; two, for the menu's

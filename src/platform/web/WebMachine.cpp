@@ -14,6 +14,7 @@ constexpr uint16_t PageAudioBufferFrames = 2048;
 WindowOptions pageWindow() {
     WindowOptions options;
     options.audioBufferFrames = PageAudioBufferFrames;
+    options.audioRestsWhenQuiet = false;
     return options;
 }
 

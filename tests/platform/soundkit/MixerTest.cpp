@@ -292,6 +292,37 @@ TEST(Mixer, ShutdownStopsEverything) {
     EXPECT_EQ(loudest(mixMs(kit, 100)), 0);
 }
 
+// The kit is quiet (an audio device may rest) exactly while every mix would be silence: from a command
+// posted until what it started has played out.
+TEST(Mixer, TheKitIsQuietOnlyWhileNothingPlaysOrWaitsToStart) {
+    SoundBlaster kit;
+    mixMs(kit, 10);
+    EXPECT_TRUE(kit.quiet()) << "after start-up";
+    kit.startClip(VocBuilder().sound(156, sineSamples(1000, 50.0)).bytes());  // 100 ms
+    EXPECT_FALSE(kit.quiet()) << "a clip posted, not yet mixed";
+    mixMs(kit, 60);
+    EXPECT_FALSE(kit.quiet()) << "a clip playing";
+    kit.stopClip();
+    mixMs(kit, 2);
+    EXPECT_FALSE(kit.quiet()) << "a cut clip fading out";
+    mixMs(kit, 10);
+    EXPECT_TRUE(kit.quiet()) << "the cut clip faded";
+    kit.speakerOn(440);
+    mixMs(kit, 10);
+    EXPECT_FALSE(kit.quiet()) << "a speaker tone";
+    kit.speakerOff();
+    mixMs(kit, 10);
+    EXPECT_TRUE(kit.quiet());
+    kit.setSongRepeat(false);
+    kit.startSong(makeCmf({{0, 12, 60}}, 48));
+    mixMs(kit, 300);
+    EXPECT_FALSE(kit.quiet()) << "a song playing";
+    mixMs(kit, 1000);
+    EXPECT_TRUE(kit.quiet()) << "a song that ended without repeat";
+    kit.setFmVolume(3, 3);
+    EXPECT_FALSE(kit.quiet()) << "any command waits for the next mix";
+}
+
 // The six songs the asset compiler made, when this build has them.
 std::vector<std::vector<uint8_t>> dataFileSongs() {
     std::filesystem::path songs = std::filesystem::path(NUMORA_BINARY_DIR) / "data" / "QIL1M.DAT";
