@@ -87,7 +87,8 @@ measure() {
   sleep "$measured"
   after=$(cpu_ns $pid)
   local ended=$(date +%s%N)
-  kill -INT $pid 2> /dev/null || true
+  # TERM, not INT: a shell that runs in the background starts its children with INT ignored.
+  kill -TERM $pid 2> /dev/null || true
   wait $pid 2> /dev/null || true
   rm -rf "$dir"
   awk -v cpu=$((after - before)) -v wall=$((ended - started)) 'BEGIN { printf "%.2f", 100 * cpu / wall }'

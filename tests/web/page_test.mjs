@@ -5,8 +5,10 @@
 // files; the second, after a reload, must find them: no questions, the opening screen at once, then
 // taps on the touch screen lead to the main menu; the full-screen button switches the page to full
 // screen and back; Waves is played until its first right answer, whose coin must appear as the
-// simulator draws it; Alt-X ends the game with the page's closing line and its button to play again,
-// which starts the game anew, whose menu's Exit ends it too.
+// simulator draws it; + and - change the volumes and Space pauses; Alt-X ends the game with the
+// page's closing line and its button to play again, which starts the game anew, where Esc leaves
+// Waves for the menu, whose Exit ends it too. A browser without WebAssembly gets a sentence, one
+// without Web Audio a note and the game without sound.
 // Then a damaged QIL.DAT in the page's storage (which the program reads before the packed data files)
 // must stop the program with its message shown on the page.
 //   node page_test.mjs PAGE_DIR REFERENCE_DIR [--cpu SECONDS]
@@ -126,7 +128,7 @@ await page.evaluateOnNewDocument(() => {
 });
 const screens = {};
 for (const name of ['title-text', 'opening', 'menu', 'waves-coin']) screens[name] = readPng(fs.readFileSync(path.join(referenceDir, `${name}.png`)));
-const shot = async () => readPng(Buffer.from(await page.screenshot({ type: 'png' })));
+const shot = async (on = page) => readPng(Buffer.from(await on.screenshot({ type: 'png' })));
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Waits until test(value of probe) holds; fails with what it waited for.
@@ -142,8 +144,8 @@ async function waitFor(what, probe, test, limitMs = WaitMs) {
   throw new Error(`${what}: not seen in ${limitMs / 1000} s (last: ${value}); the page is in page-test-failed.png`);
 }
 
-async function expectScreen(name, limitMs) {
-  const { value, seconds } = await waitFor(`the ${name} screen`, async () => agreement(screens[name], await shot()),
+async function expectScreen(name, limitMs, on = page) {
+  const { value, seconds } = await waitFor(`the ${name} screen`, async () => agreement(screens[name], await shot(on)),
                                            (share) => share >= Enough, limitMs);
   const reference = screens[name];
   console.log(`${name}: ${(value * 100).toFixed(2)}% of the simulator's ${reference.width}x${reference.height} ` +
@@ -209,6 +211,48 @@ async function goToMenu(touch) {
   await expectScreen('menu', 5_000);
 }
 
+// Waves from the menu: Enter closes its instructions box (pressed each second until the first problem
+// is posed).
+async function enterWaves() {
+  await clickPicture(160, 40);
+  let lastEnter = Date.now();
+  await waitFor('the first Waves problem', async () => {
+    const open = await page.evaluate(() => window.observed.targets);
+    if (open.length === 0 && Date.now() - lastEnter >= 1000) {
+      await page.keyboard.press('Enter');
+      lastEnter = Date.now();
+    }
+    return open;
+  }, (open) => open.length > 0, 30_000);
+}
+
+// The volumes (music, voice) of the last "volumes" event.
+async function lastVolumes() {
+  const line = (await observedEvents()).findLast((event) => event.startsWith('volumes '));
+  return line.split(' ').slice(1).map(Number);
+}
+
+// Presses keys as a keyboard does (Shift and = for +) until the volumes change (a key that comes while
+// the waves wash the items in is dropped with the keyboard's buffer); fails unless the first new
+// volumes are the expected ones.
+async function expectVolumes(keys, expected) {
+  for (let attempt = 0; attempt < 10; attempt++) {
+    const before = (await observedEvents()).length;
+    for (const key of keys) await page.keyboard.down(key);
+    for (const key of [...keys].reverse()) await page.keyboard.up(key);
+    const started = Date.now();
+    while (Date.now() - started < 1500) {
+      const change = (await observedEvents()).slice(before).find((event) => event.startsWith('volumes '));
+      if (change) {
+        if (change !== `volumes ${expected.join(' ')}`) throw new Error(`${keys.join('+')}: ${change}, expected ${expected.join(' ')}`);
+        return;
+      }
+      await pause(100);
+    }
+  }
+  throw new Error(`${keys.join('+')} changed no volume in 15 s`);
+}
+
 let status = 1;
 try {
   const loadStarted = Date.now();
@@ -259,18 +303,7 @@ try {
     process.exit(0);
   }
 
-  // Waves: Enter closes the instructions box (pressed each second until the first problem is posed);
-  // then the right holder is clicked.
-  await clickPicture(160, 40);
-  let lastEnter = Date.now();
-  await waitFor('the first Waves problem', async () => {
-    const open = await page.evaluate(() => window.observed.targets);
-    if (open.length === 0 && Date.now() - lastEnter >= 1000) {
-      await page.keyboard.press('Enter');
-      lastEnter = Date.now();
-    }
-    return open;
-  }, (open) => open.length > 0, 30_000);
+  await enterWaves();
   const problem = (await observedEvents()).findLast((event) => event.startsWith('waves count'));
   // The holders take a click only once the items have washed up: the right one is clicked each
   // second until the coin's sound.
@@ -298,6 +331,14 @@ try {
     throw new Error('the coin is not where the simulator draws it; the page is in page-test-failed.png');
   }
 
+  // The play keys: + and - move both volumes a step, Space pauses (the volumes at 0) until the next key.
+  const [music, voice] = await lastVolumes();
+  await expectVolumes(['Shift', 'Equal'], [music + 1, voice + 1]);
+  await expectVolumes(['Minus'], [music, voice]);
+  await expectVolumes(['Space'], [0, 0]);
+  await expectVolumes(['Space'], [music, voice]);
+  console.log('keys: + and - changed the volumes, Space paused the game and a key went on');
+
   await page.keyboard.down('Alt');
   await page.keyboard.press('x');
   await page.keyboard.up('Alt');
@@ -311,10 +352,45 @@ try {
   await page.keyboard.press('Space');
   await expectScreen('opening', 10_000);
   await goToMenu(clickPicture);
+  await enterWaves();
+  // Esc is pressed again until the answers close (one in the waves' wash-in is dropped), never after:
+  // in the menu it would choose Exit.
+  let lastEscape = 0;
+  await waitFor('Waves left after Esc', async () => {
+    const open = await page.evaluate(() => window.observed.targets.length);
+    if (open > 0 && Date.now() - lastEscape >= 1500) {
+      await page.keyboard.press('Escape');
+      lastEscape = Date.now();
+    }
+    return open;
+  }, (open) => open === 0, 15_000);
+  await expectScreen('menu', 10_000);
+  console.log('Esc in Waves: back to the menu');
   await clickPicture(260, 155);
   const { value: closing } = await waitFor('the closing line after Exit', pageMessage,
                                            (text) => text.includes('ended'), 10_000);
   console.log(`Exit in the menu: the page says ${JSON.stringify(closing)}`);
+
+  // A browser without WebAssembly gets a sentence instead of the game; one without Web Audio gets a
+  // note, and the game without sound.
+  const bare = await browser.newPage();
+  await bare.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await bare.goto(address);
+  const { value: lacking } = await waitFor('the sentence for a browser without WebAssembly',
+    () => bare.evaluate(() => document.getElementById('message-text').textContent), (text) => text.includes('WebAssembly'), 10_000);
+  console.log(`without WebAssembly: the page says ${JSON.stringify(lacking)}`);
+  await bare.close();
+  const mute = await browser.newPage();
+  await mute.setViewport({ ...Viewport, deviceScaleFactor: 1 });
+  await mute.evaluateOnNewDocument(() => { delete window.AudioContext; delete window.webkitAudioContext; });
+  await mute.goto(address);
+  const note = await mute.evaluate(() => document.getElementById('note').textContent);
+  // The note stands over the picture's corner: it is put aside to compare the picture.
+  await mute.evaluate(() => { document.getElementById('note').style.display = 'none'; });
+  await expectScreen('title-text', WaitMs, mute);
+  console.log(`without Web Audio: the game starts and the page notes ${JSON.stringify(note)}`);
+  if (!note.includes('sound')) throw new Error('no note about the missing sound');
+  await mute.close();
 
   await page.evaluate(() => {
     Module.FS.writeFile('/save/QIL.DAT', 'damaged');
