@@ -49,10 +49,7 @@ public:
         uint8_t choice = ChoiceNone;
         mainMenuStep(program, choice);
         pollIdleTimer(program);
-        if (program.idle.expired) return ChoiceIdle;
-        // The menu changes only with the pointer, a choice or its idle timer's whole seconds.
-        if (choice == ChoiceNone) program.machine.nothingBeforeNextSecond();
-        return choice;
+        return program.idle.expired ? ChoiceIdle : choice;
     }
 
     void end(uint8_t) override {
