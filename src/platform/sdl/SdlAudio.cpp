@@ -69,15 +69,14 @@ void SdlAudio::deviceEvent(const SDL_AudioDeviceEvent& event) {
     }
 }
 
-bool SdlAudio::startDevice() {
+void SdlAudio::startDevice() {
     QuietStandardError quiet;
     device_ = openDevice();
     if (device_ == 0) {
         mixedUntil_ = Clock::now();
-        return false;
+        return;
     }
     SDL_PauseAudioDevice(device_, 0);
-    return true;
 }
 
 void SdlAudio::keepUp(Clock::time_point now) {

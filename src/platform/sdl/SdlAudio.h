@@ -5,7 +5,7 @@
 // A device that goes away (a headset unplugged) is closed and the kit goes on mixing into nothing, so
 // the program goes on and the music picks up where it has got to when a device comes back.
 // A device left open wakes its thread for every buffer, silent or not; through a silence of a few
-// seconds (a text screen, a menu with the music off, the pause box) the device rests, closed, and
+// seconds (a text screen, a menu with the music off) the device rests, closed, and
 // opens again as soon as the kit is given something to play.
 
 #include <SDL.h>
@@ -52,8 +52,8 @@ private:
     static void mixCallback(void* audio, Uint8* stream, int bytes);
     SDL_AudioDeviceID openDevice();
 
-    // Opens the device and starts its callback; false (the device lost) when none opens.
-    bool startDevice();
+    // Opens the device and starts its callback; when none opens, the device is lost.
+    void startDevice();
 
     uint16_t bufferFrames_;
     bool restsWhenQuiet_;
