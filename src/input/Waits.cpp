@@ -28,6 +28,8 @@ bool waitForTouch(Program& program, const TouchWait& wait) {
             timedOut = true;
             break;
         }
+        // Only the idle timer's whole seconds or input end this wait, unless each pass does more.
+        if (!wait.eachPass) program.machine.nothingBeforeNextSecond();
     }
     if (wait.end == TouchWait::End::DropKeysThenRelease) {
         flushKeyboard(program);

@@ -130,6 +130,10 @@ public:
     // clock's next change.
     virtual TimeOfDay timeOfDay() = 0;
     virtual void delayMilliseconds(unsigned ms) = 0;
+    // Said on each pass of a loop that waits for a click, a key or whole seconds of the clock, and
+    // does nothing by itself in between: the machine may sleep until the clock's next second or the
+    // next input instead of waking at each tick. It holds until the next tick or input.
+    virtual void nothingBeforeNextSecond() {}
     // The local date and time, in seconds since 1970-01-01 00:00 local time, on the same clock as
     // timeOfDay; reading it lets no time pass.
     virtual int64_t localSeconds() = 0;

@@ -49,7 +49,10 @@ public:
         uint8_t choice = ChoiceNone;
         mainMenuStep(program, choice);
         pollIdleTimer(program);
-        return program.idle.expired ? ChoiceIdle : choice;
+        if (program.idle.expired) return ChoiceIdle;
+        // The menu changes only with the pointer, a choice or its idle timer's whole seconds.
+        if (choice == ChoiceNone) program.machine.nothingBeforeNextSecond();
+        return choice;
     }
 
     void end(uint8_t) override {

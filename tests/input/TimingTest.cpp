@@ -48,6 +48,21 @@ TEST(TimeOfDay, TheNextChangeIsTheFirstMomentTheClockReadsDifferently) {
     }
 }
 
+// A loop that waits for whole seconds lets the window sleep until this moment: the seconds the
+// program reads stay the same up to it and change at it, across a minute and midnight too.
+TEST(ClockChanges, TheNextSecondIsTheFirstTickThatReadsAnotherSecond) {
+    constexpr uint64_t Day = 24ull * 60 * 60 * 1000;
+    for (uint64_t start : {uint64_t{0}, uint64_t{10 * 3600 * 1000 + 59 * 60 * 1000 + 58 * 1000}, Day - 2500}) {
+        for (uint64_t ms = start; ms < start + 2500; ++ms) {
+            const uint64_t next = CommonMachine::nextSecondChange(ms);
+            ASSERT_GT(next, ms);
+            ASSERT_LE(next, ms + 1000 + 55) << ms;
+            ASSERT_EQ(CommonMachine::timeOfDayAt(next - 1).second, CommonMachine::timeOfDayAt(ms).second) << ms;
+            ASSERT_NE(CommonMachine::timeOfDayAt(next).second, CommonMachine::timeOfDayAt(ms).second) << ms;
+        }
+    }
+}
+
 TEST(WaitMilliseconds, AcrossAMinuteEndsAfterItsTargetNotAtTheChangeOfTheMinute) {
     Bench bench(startingAt(10, 59, 58, 50));
     int32_t start = hundredthsOfDay(bench.program);

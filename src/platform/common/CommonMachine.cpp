@@ -260,6 +260,13 @@ uint64_t CommonMachine::nextClockChange(uint64_t millisecondsSinceMidnight) {
     return day + std::min(changesAt, DayMilliseconds);
 }
 
+uint64_t CommonMachine::nextSecondChange(uint64_t millisecondsSinceMidnight) {
+    const uint8_t second = timeOfDayAt(millisecondsSinceMidnight).second;
+    uint64_t changesAt = nextClockChange(millisecondsSinceMidnight);
+    while (timeOfDayAt(changesAt).second == second) changesAt = nextClockChange(changesAt);
+    return changesAt;
+}
+
 TimeOfDay CommonMachine::timeOfDay() {
     idlePoll();
     return timeOfDayAt(clockMilliseconds());

@@ -411,12 +411,22 @@ void SdlMachine::idlePoll() {
         uint64_t changesAtMs = nextClockChange(clockMillisecondsAt(now));
         clockChanges_ = started_ + std::chrono::milliseconds(changesAtMs - startOfDayMs_);
         quietPolls_ = 0;
+        secondsOnly_ = false;
     }
-    if (now - lastPump_ >= std::chrono::milliseconds(1) && pumpEvents()) quietPolls_ = 0;
+    if (now - lastPump_ >= std::chrono::milliseconds(1) && pumpEvents()) {
+        quietPolls_ = 0;
+        secondsOnly_ = false;
+    }
     presentIfDue(now);
     if (++quietPolls_ < QuietPollsBeforeRest) return;
     quietPolls_ = 0;
-    restUntil(clockChanges_);
+    if (secondsOnly_) {
+        uint64_t secondAtMs = nextSecondChange(clockMillisecondsAt(now));
+        restUntil(started_ + std::chrono::milliseconds(secondAtMs - startOfDayMs_));
+        secondsOnly_ = false;
+    } else {
+        restUntil(clockChanges_);
+    }
 }
 
 void SdlMachine::delayMilliseconds(unsigned ms) {
