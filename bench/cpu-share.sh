@@ -2,15 +2,19 @@
 # The share of one core that `numora` takes in a window on Xvfb, with SDL's dummy audio driver (whose
 # callback runs at the real rate): CPU time of all its threads over 20 s of wall time once the scene
 # is reached, the median of three runs.
-#   menu, song         the main menu with its song at volume 8, as the program starts (target: 1%)
-#   menu, song again   the same after 25 s in the menu, a visit to Penguins and Esc: the menu's song
-#                      starts again and plays its first 25 s from its recording
+#   menu, song         the main menu with its song at volume 8, as the program starts, its songs kept
+#                      from an earlier run (every start but the first on a machine; target: 1%)
+#   menu, first start  the same on the first start, nothing kept: the song is synthesised
+#   menu, song again   on the first start, after 25 s in the menu, a visit to Penguins and Esc: the
+#                      menu's song starts again and plays its first 25 s from this run's recording
 #   menu, silent       the main menu with music at 0 (target: 0.3%)
 #   title text         the title text screen (target: 0.3%)
 #   pause box          Penguins paused with Space (target: 0.3%)
 #   penguins           a Penguins problem once its instructions are closed: the penguins move to their
 #                      song and the spoken question; with the worst time between two frames while
 #                      they walk in (the frames of the whole run less than 300 ms apart)
+# Except where said, the songs are kept from an earlier run: a first run of about two minutes plays
+# the menu's song and Penguins' through once so that the program keeps them.
 # OLD_BUILD=DIR measures that build's numora as well, each run in turn with this build's so that both
 # see the same load on a shared machine, and prints this build's share over the old one's.
 # SECONDS_MEASURED and RUNS change the 20 s and the three runs; SCENES="menu-silent title" measures
@@ -59,24 +63,48 @@ folder() {
   echo "$dir"
 }
 
+# The songs a run keeps, in the user's cache folder: kept ones for most scenes, none on a first start.
+kept_songs="$work/kept"
+songs_for() {
+  case "$1" in
+    menu-first|menu-again) mktemp -d -p "$work" ;;
+    *) echo "$kept_songs" ;;
+  esac
+}
+
+# Plays the menu's song (song 6, 70 s) and Penguins' (song 1, 32 s) through once, so that the
+# program keeps them for the scenes that start with them kept.
+keep_songs() {
+  local dir pid
+  dir=$(folder 8 8)
+  (cd "$dir" && XDG_CACHE_HOME="$kept_songs" exec "$build/numora" X > /dev/null 2>&1) &
+  pid=$!
+  sleep 3; key a; sleep 72; click_picture 55 110; sleep 8; key space; sleep 36
+  kill -TERM $pid 2> /dev/null || true
+  wait $pid 2> /dev/null || true
+  rm -rf "$dir"
+  echo "   songs kept by a first run: $(find "$kept_songs" -name 'song-*' | wc -l) ($(du -sh "$kept_songs" | cut -f1))"
+}
+
 # Runs one scene with one binary; prints the CPU share in per cent (and leaves the frame times in
 # $work/frames.txt when the binary writes them).
 measure() {
-  local binary=$1 scene=$2 dir pid before after
+  local binary=$1 scene=$2 dir pid before after songs
+  songs=$(songs_for "$scene")
   case "$scene" in
-    menu-song|menu-again|penguins|pause) dir=$(folder 8 8) ;;
+    menu-song|menu-first|menu-again|penguins|pause) dir=$(folder 8 8) ;;
     menu-silent) dir=$(folder 0 8) ;;
     title) dir=$(folder 8 8) ;;
   esac
   local args=(X)
   [ "$scene" = title ] && args=()
   rm -f "$work/frames.txt"
-  (cd "$dir" && NUMORA_FRAME_LOG="$work/frames.txt" exec "$binary" "${args[@]}" > /dev/null 2>&1) &
+  (cd "$dir" && XDG_CACHE_HOME="$songs" NUMORA_FRAME_LOG="$work/frames.txt" exec "$binary" "${args[@]}" > /dev/null 2>&1) &
   pid=$!
   # The program starts in its attract loop; a key ends it and brings the main menu.
   case "$scene" in
     title) sleep 4 ;;
-    menu-song|menu-silent) sleep 3; key a; sleep 6 ;;
+    menu-song|menu-first|menu-silent) sleep 3; key a; sleep 6 ;;
     menu-again) sleep 3; key a; sleep 25; click_picture 55 110; sleep 8; key space; sleep 2; key Escape; sleep 6 ;;
     # The first key in Penguins closes its instructions box; the problem then starts.
     penguins) sleep 3; key a; sleep 5; click_picture 55 110; sleep 8; key space; sleep 1 ;;
@@ -107,9 +135,13 @@ walk_gap() {
     "$work/frames.txt"
 }
 
-read -r -a scenes <<< "${SCENES:-menu-song menu-again menu-silent title pause penguins}"
-declare -A names=([menu-song]="menu, song" [menu-again]="menu, song again" [menu-silent]="menu, silent"
+read -r -a scenes <<< "${SCENES:-menu-song menu-first menu-again menu-silent title pause penguins}"
+declare -A names=([menu-song]="menu, song" [menu-first]="menu, first start" [menu-again]="menu, song again"
+                  [menu-silent]="menu, silent"
                   [title]="title text" [pause]="pause box" [penguins]="penguins")
+for scene in "${scenes[@]}"; do
+  [ "$(songs_for "$scene")" = "$kept_songs" ] && { keep_songs; break; }
+done
 printf "   %-18s %10s" "scene" "this build"
 [ -n "$old" ] && printf " %10s %8s" "old build" "ratio"
 printf "   (share of one core, median of %d runs of %d s)\n" "$runs" "$measured"

@@ -1,6 +1,7 @@
 // numora: Brinwick Numora in a window.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -27,7 +28,8 @@ constexpr const char* Help =
     "  QIL.CFG and the name of a single child in QIL.NAM. Run anywhere else, it reads the installed\n"
     "  data files (share/games/numora under the installation prefix) and keeps QIL.CFG, QIL.NAM and\n"
     "  SCREEN.VGA in ~/.local/share/Brinwick/Numora; when that folder cannot\n"
-    "  be made, in the folder it was started from, and says so on standard error.\n"
+    "  be made, in the folder it was started from, and says so on standard error. Each song, once\n"
+    "  played through, is kept in ~/.cache/Brinwick/Numora/songs and played from there later.\n"
     "\n"
     "Window options (before the switch):\n"
     "  --aspect square   square pixels (320x200) instead of the 4:3 shape of a monitor of the time\n"
@@ -68,6 +70,18 @@ std::optional<std::filesystem::path> userDataFolder() {
     return folder;
 }
 
+// Song recordings can be made again whenever they are lost, so they go where the system keeps caches.
+std::optional<std::filesystem::path> songRecordingsFolder() {
+    std::filesystem::path cache;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
+        cache = xdg;
+    else if (const char* home = std::getenv("HOME"); home && std::filesystem::path(home).is_absolute())
+        cache = std::filesystem::path(home) / ".cache";
+    else
+        return std::nullopt;
+    return cache / "Brinwick" / "Numora" / "songs";
+}
+
 // The report is opened in the browser; without one, its path is printed.
 int writeAndOpenReport(const numora::Folders& folders) {
     numora::DiskFolder folder(folders.program, folders.installedData);
@@ -84,6 +98,7 @@ int main(int argc, char** argv) {
     using namespace numora;
     std::vector<std::string> arguments(argv + 1, argv + argc);
     WindowOptions window;
+    window.songRecordings = songRecordingsFolder();
     bool report = false;
     while (!arguments.empty()) {
         if (arguments[0] == "--help" || arguments[0] == "-h") {

@@ -34,14 +34,14 @@ private:
 
 }  // namespace
 
-SdlAudio::SdlAudio(uint16_t bufferFrames, bool restsWhenQuiet)
+SdlAudio::SdlAudio(uint16_t bufferFrames, bool restsWhenQuiet, SongStore songs)
     : bufferFrames_(bufferFrames), restsWhenQuiet_(restsWhenQuiet) {
     QuietStandardError quiet;
     subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (subsystemStarted_) device_ = openDevice();
     if (device_ == 0) return;
     mixer_ = std::make_unique<MixingSoundKit>(SoundKit::Card::SoundBlaster, SampleRate,
-                                              MixingSoundKit::CommandTiming::AsPostedLate);
+                                              MixingSoundKit::CommandTiming::AsPostedLate, std::move(songs));
     SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -31,8 +31,9 @@ public:
     static constexpr std::chrono::seconds QuietBeforeRest{2};
 
     // restsWhenQuiet: whether the device rests through silences (a browser's audio, once closed,
-    // waits for the next click to sound again, so the page keeps it open).
-    explicit SdlAudio(uint16_t bufferFrames = BufferFrames, bool restsWhenQuiet = true);
+    // waits for the next click to sound again, so the page keeps it open); songs: where the kit keeps
+    // whole song recordings between runs.
+    explicit SdlAudio(uint16_t bufferFrames = BufferFrames, bool restsWhenQuiet = true, SongStore songs = SongStore());
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

@@ -22,6 +22,8 @@ struct WindowOptions {
     bool fullscreen = false;
     uint16_t audioBufferFrames = SdlAudio::BufferFrames;  // a browser mixes between its other work: it needs more
     bool audioRestsWhenQuiet = true;  // a browser's audio once closed stays silent until the next click
+    // Where whole song recordings are kept between runs, so each song is synthesised once; none by default.
+    std::optional<std::filesystem::path> songRecordings = std::nullopt;
 };
 
 class SdlMachine : public CommonMachine {

@@ -135,6 +135,13 @@ SongRecording::SongRecording(unsigned sampleRate, std::unique_ptr<Copl> chip)
 
 SongRecording::~SongRecording() = default;
 
+std::shared_ptr<SongRecording> SongRecording::recorded(std::span<const int16_t> stereo) {
+    std::shared_ptr<SongRecording> song(new SongRecording());
+    song->append(stereo.data(), stereo.size() / 2);
+    song->complete_.store(true, std::memory_order_release);
+    return song;
+}
+
 std::shared_ptr<SongRecording> SongRecording::load(std::span<const uint8_t> cmf, unsigned sampleRate) {
     return load(cmf, sampleRate, std::make_unique<CNemuopl>(static_cast<int>(sampleRate)));
 }
@@ -150,7 +157,7 @@ std::shared_ptr<SongRecording> SongRecording::load(std::span<const uint8_t> cmf,
 void SongRecording::extend(std::size_t frames) {
     while (!complete_ && framesToNextTick_ <= 0.0) {
         if (!player_->update()) {
-            complete_ = true;
+            complete_.store(true, std::memory_order_release);
             return;
         }
         float refresh = player_->getrefresh();

@@ -6,7 +6,9 @@
 // it, so every pass and every start of a song are the same frames. They are synthesised once, as far
 // as the song is ever played, and recorded: a later pass, or the song started again, is copied from
 // the recording, and the emulator runs only where the song goes further than it has gone before.
+// A whole recording can be kept between runs (SongStore), so a song is synthesised once per machine.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,13 +29,16 @@ public:
     // emulator, for checking what the player reads.
     static std::shared_ptr<SongRecording> load(std::span<const uint8_t> cmf, unsigned sampleRate,
                                                std::unique_ptr<Copl> chip);
+    // A whole song recorded before: interleaved stereo frames, nothing left to synthesise.
+    static std::shared_ptr<SongRecording> recorded(std::span<const int16_t> stereo);
     ~SongRecording();
     SongRecording(const SongRecording&) = delete;
     SongRecording& operator=(const SongRecording&) = delete;
 
     std::size_t frames() const { return frames_; }
-    // The whole song is recorded: its end has been reached.
-    bool complete() const { return complete_; }
+    // The whole song is recorded: its end has been reached. Once it reads true, on any thread, the
+    // recording no longer changes.
+    bool complete() const { return complete_.load(std::memory_order_acquire); }
     // Synthesises and records at most frames more, as far as the song's next tick.
     void extend(std::size_t frames);
     // Copies frames from the recording, starting at frame from; from + frames is at most frames().
@@ -41,17 +46,18 @@ public:
 
 private:
     SongRecording(unsigned sampleRate, std::unique_ptr<Copl> chip);
+    SongRecording() = default;
     void append(const int16_t* stereo, std::size_t frames);
 
     static constexpr std::size_t PieceFrames = 1 << 16;  // recording never moves what it holds
-    unsigned sampleRate_;
+    unsigned sampleRate_ = 0;
     std::unique_ptr<Copl> opl_;
     std::unique_ptr<CPlayer> player_;
     double framesToNextTick_ = 0.0;
     std::vector<std::vector<int16_t>> pieces_;
     std::vector<int16_t> scratch_;
     std::size_t frames_ = 0;
-    bool complete_ = false;
+    std::atomic<bool> complete_ = false;  // set by the mixing side, read by the program's
 };
 
 // One playing of a song from its start.

@@ -53,10 +53,10 @@ float mixerGain(uint8_t volume) {
     return std::pow(share, VolumeCurvePower);
 }
 
-MixingSoundKit::MixingSoundKit(Card card, unsigned sampleRate, CommandTiming timing)
-    : card_(card), sampleRate_(sampleRate), timing_(timing) {}
+MixingSoundKit::MixingSoundKit(Card card, unsigned sampleRate, CommandTiming timing, SongStore songs)
+    : card_(card), sampleRate_(sampleRate), timing_(timing), songStore_(std::move(songs)) {}
 
-MixingSoundKit::~MixingSoundKit() = default;
+MixingSoundKit::~MixingSoundKit() { storeCompleteRecordings(); }
 
 SoundKit::Card MixingSoundKit::detect() { return card_; }
 
@@ -68,7 +68,16 @@ void MixingSoundKit::post(Command command) {
     retired.swap(retired_);
 }
 
+void MixingSoundKit::storeCompleteRecordings() {
+    for (RecordedSong& song : recordedSongs_) {
+        if (song.stored || !song.recording->complete()) continue;
+        songStore_.keep(song.cmf, sampleRate_, *song.recording);
+        song.stored = true;
+    }
+}
+
 std::shared_ptr<SongRecording> MixingSoundKit::recordingOf(std::span<const uint8_t> cmf) {
+    storeCompleteRecordings();
     // Plain algorithms, not std::ranges: the web build's standard library (emscripten 3.1.6) lacks them.
     auto kept = std::find_if(recordedSongs_.begin(), recordedSongs_.end(), [&](const RecordedSong& song) {
         return std::equal(song.cmf.begin(), song.cmf.end(), cmf.begin(), cmf.end());
@@ -77,9 +86,11 @@ std::shared_ptr<SongRecording> MixingSoundKit::recordingOf(std::span<const uint8
         std::rotate(recordedSongs_.begin(), kept, kept + 1);
         return recordedSongs_.front().recording;
     }
-    std::shared_ptr<SongRecording> recording = SongRecording::load(cmf, sampleRate_);
+    std::shared_ptr<SongRecording> recording = songStore_.find(cmf, sampleRate_);
+    const bool stored = recording != nullptr;
+    if (!stored) recording = SongRecording::load(cmf, sampleRate_);
     if (!recording) return nullptr;
-    recordedSongs_.insert(recordedSongs_.begin(), {{cmf.begin(), cmf.end()}, recording});
+    recordedSongs_.insert(recordedSongs_.begin(), {{cmf.begin(), cmf.end()}, recording, stored});
     if (recordedSongs_.size() > RecordingsKept) recordedSongs_.pop_back();
     return recording;
 }
@@ -134,7 +145,10 @@ void MixingSoundKit::speakerOn(unsigned hz) { post(Command(Command::Kind::Speake
 
 void MixingSoundKit::speakerOff() { post(Command(Command::Kind::Speaker)); }
 
-void MixingSoundKit::shutdown() { post(Command(Command::Kind::StopAll)); }
+void MixingSoundKit::shutdown() {
+    post(Command(Command::Kind::StopAll));
+    storeCompleteRecordings();
+}
 
 std::vector<MixingSoundKit::Command> MixingSoundKit::takeCommands(std::size_t frames) {
     std::vector<Command> commands;

@@ -17,6 +17,7 @@
 
 #include "platform/Platform.h"
 #include "platform/soundkit/CmfSong.h"
+#include "platform/soundkit/SongStore.h"
 #include "platform/soundkit/VoiceClip.h"
 
 namespace numora {
@@ -30,7 +31,9 @@ public:
         AtNextMix,     // a command takes effect where the next mix begins (the simulator)
         AsPostedLate,  // a command takes effect one mix period after it was posted (an audio device)
     };
-    MixingSoundKit(Card card, unsigned sampleRate, CommandTiming timing = CommandTiming::AtNextMix);
+    // songs: where whole song recordings are kept between runs (none by default).
+    MixingSoundKit(Card card, unsigned sampleRate, CommandTiming timing = CommandTiming::AtNextMix,
+                   SongStore songs = SongStore());
     ~MixingSoundKit() override;
 
     Card detect() override;
@@ -78,8 +81,10 @@ private:
     };
 
     void post(Command command);
-    // The recording of the song, kept from an earlier start or new.
+    // The recording of the song, kept from an earlier start or run, or new.
     std::shared_ptr<SongRecording> recordingOf(std::span<const uint8_t> cmf);
+    // The recordings synthesised whole since the last call go into the song store.
+    void storeCompleteRecordings();
     // The commands posted since the last call, with their frame offsets in offsets_.
     std::vector<Command> takeCommands(std::size_t frames);
     void apply(Command& command);
@@ -99,6 +104,7 @@ private:
     const Card card_;
     const unsigned sampleRate_;
     const CommandTiming timing_;
+    const SongStore songStore_;
 
     // Shared with the program's thread, under the mutex.
     std::mutex mutex_;
@@ -115,6 +121,7 @@ private:
     struct RecordedSong {
         std::vector<uint8_t> cmf;
         std::shared_ptr<SongRecording> recording;
+        bool stored = false;  // it came from the song store, or has gone into it
     };
     std::vector<RecordedSong> recordedSongs_;
 

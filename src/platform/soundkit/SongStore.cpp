@@ -1,0 +1,153 @@
+#include "platform/soundkit/SongStore.h"
+
+#include <adplug/adplug.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "platform/common/ReplacedFiles.h"
+
+namespace numora {
+
+namespace {
+
+constexpr std::array<char, 8> Signature{'N', 'U', 'M', 'S', 'O', 'N', 'G', '1'};
+constexpr std::size_t EmulatorNameBytes = 32;
+constexpr std::size_t HeaderBytes = Signature.size() + 5 * 4 + EmulatorNameBytes;
+// Ten minutes: the longest song is under a minute and a half; a header that claims more is damaged.
+constexpr uint32_t MostSeconds = 600;
+constexpr std::size_t FramesPerWrite = 1 << 15;
+
+struct Header {
+    uint32_t sampleRate = 0;
+    uint32_t songBytes = 0;
+    uint32_t songCrc = 0;
+    uint32_t frames = 0;
+    uint32_t framesCrc = 0;
+    std::array<char, EmulatorNameBytes> emulator{};
+
+    bool operator==(const Header&) const = default;
+};
+
+uint32_t crcOf(std::span<const uint8_t> bytes, uint32_t crc = 0) {
+    return static_cast<uint32_t>(::crc32(crc, bytes.data(), static_cast<uInt>(bytes.size())));
+}
+
+std::span<const uint8_t> bytesOf(std::span<const int16_t> samples) {
+    return {reinterpret_cast<const uint8_t*>(samples.data()), samples.size_bytes()};
+}
+
+void putWord(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+uint32_t wordAt(const uint8_t* bytes) { return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24; }
+
+std::vector<uint8_t> encode(const Header& header) {
+    std::vector<uint8_t> out(Signature.begin(), Signature.end());
+    for (uint32_t word : {header.sampleRate, header.songBytes, header.songCrc, header.frames, header.framesCrc})
+        putWord(out, word);
+    out.insert(out.end(), header.emulator.begin(), header.emulator.end());
+    return out;
+}
+
+std::optional<Header> decode(const std::array<uint8_t, HeaderBytes>& bytes) {
+    if (!std::equal(Signature.begin(), Signature.end(), bytes.begin())) return std::nullopt;
+    Header header;
+    const uint8_t* words = bytes.data() + Signature.size();
+    header.sampleRate = wordAt(words);
+    header.songBytes = wordAt(words + 4);
+    header.songCrc = wordAt(words + 8);
+    header.frames = wordAt(words + 12);
+    header.framesCrc = wordAt(words + 16);
+    std::memcpy(header.emulator.data(), words + 20, EmulatorNameBytes);
+    return header;
+}
+
+// What a recording of the song at the rate must say of itself, but for its frames.
+Header songHeader(std::span<const uint8_t> cmf, unsigned sampleRate) {
+    Header header;
+    header.sampleRate = sampleRate;
+    header.songBytes = static_cast<uint32_t>(cmf.size());
+    header.songCrc = crcOf(cmf);
+    const std::string name = SongStore::emulatorName();
+    std::copy_n(name.begin(), std::min(name.size(), EmulatorNameBytes - 1), header.emulator.begin());
+    return header;
+}
+
+// A cache needs no sync: a file cut short by a power cut fails its check and is made again.
+class UnsyncedFileCalls : public FileCalls {
+public:
+    bool sync(int) override { return true; }
+    void syncFolder(const std::filesystem::path&) override {}
+};
+
+}  // namespace
+
+SongStore::SongStore(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
+
+std::string SongStore::emulatorName() { return "Nuked OPL3, AdPlug " + CAdPlug::get_version(); }
+
+std::filesystem::path SongStore::pathOf(std::span<const uint8_t> cmf, unsigned sampleRate) const {
+    char name[64];
+    std::snprintf(name, sizeof name, "song-%08x-%zu-%u.pcm", static_cast<unsigned>(crcOf(cmf)), cmf.size(), sampleRate);
+    return folder_.value_or(std::filesystem::path{}) / name;
+}
+
+std::shared_ptr<SongRecording> SongStore::find(std::span<const uint8_t> cmf, unsigned sampleRate) const {
+    // The frames are kept as the machine holds them: on a big-endian machine nothing is kept.
+    if (!folder_ || std::endian::native != std::endian::little) return nullptr;
+    std::ifstream in(pathOf(cmf, sampleRate), std::ios::binary);
+    std::array<uint8_t, HeaderBytes> headerBytes{};
+    if (!in.read(reinterpret_cast<char*>(headerBytes.data()), HeaderBytes)) return nullptr;
+    std::optional<Header> header = decode(headerBytes);
+    Header expected = songHeader(cmf, sampleRate);
+    if (!header || header->frames == 0 || header->frames > MostSeconds * sampleRate) return nullptr;
+    expected.frames = header->frames;
+    expected.framesCrc = header->framesCrc;
+    if (*header != expected) return nullptr;
+    std::vector<int16_t> stereo(2 * std::size_t{header->frames});
+    if (!in.read(reinterpret_cast<char*>(stereo.data()), static_cast<std::streamsize>(stereo.size() * 2)) ||
+        in.peek() != std::char_traits<char>::eof())
+        return nullptr;
+    if (crcOf(bytesOf(stereo)) != header->framesCrc) return nullptr;
+    return SongRecording::recorded(stereo);
+}
+
+void SongStore::keep(std::span<const uint8_t> cmf, unsigned sampleRate, const SongRecording& recording) const {
+    if (!folder_ || std::endian::native != std::endian::little || !recording.complete() || recording.frames() == 0 ||
+        recording.frames() > MostSeconds * sampleRate)
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(*folder_, error);
+    if (error) return;
+
+    Header header = songHeader(cmf, sampleRate);
+    header.frames = static_cast<uint32_t>(recording.frames());
+    std::vector<int16_t> chunk(2 * FramesPerWrite);
+    for (std::size_t at = 0; at < recording.frames(); at += FramesPerWrite) {
+        const std::size_t frames = std::min(FramesPerWrite, recording.frames() - at);
+        recording.copy(at, chunk.data(), frames);
+        header.framesCrc = crcOf(bytesOf(std::span<const int16_t>(chunk).first(2 * frames)), header.framesCrc);
+    }
+
+    UnsyncedFileCalls calls;
+    std::unique_ptr<PlatformFile> file = createReplacement(calls, pathOf(cmf, sampleRate), std::nullopt, [] {});
+    if (!file) return;
+    bool written = file->write(encode(header));
+    for (std::size_t at = 0; written && at < recording.frames(); at += FramesPerWrite) {
+        const std::size_t frames = std::min(FramesPerWrite, recording.frames() - at);
+        recording.copy(at, chunk.data(), frames);
+        written = file->write(bytesOf(std::span<const int16_t>(chunk).first(2 * frames)));
+    }
+    // A file not closed whole is dropped, never renamed over a good one.
+    if (written) file->close();
+}
+
+}  // namespace numora

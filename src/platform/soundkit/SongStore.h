@@ -1,0 +1,44 @@
+#pragma once
+// Whole song recordings kept between runs in the user's cache folder, so that each song is
+// synthesised once per machine and every later start plays it from its recording: the emulator is
+// the costliest part of the program while it waits. A kept recording is the same frames the emulator
+// makes; it is found by the song's bytes, the sample rate and the emulator, and one that is damaged,
+// cut short or made by another emulator is passed over and made again.
+//
+// A file, little-endian: "NUMSONG1", the sample rate (4), the song's size (4) and CRC-32 (4), the
+// frames (4) and the CRC-32 of their bytes (4), the emulator's name (32, NUL-padded), then the frames
+// as interleaved 16-bit stereo.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/soundkit/CmfSong.h"
+
+namespace numora {
+
+class SongStore {
+public:
+    // Without a folder nothing is kept and nothing found.
+    explicit SongStore(std::optional<std::filesystem::path> folder = std::nullopt);
+
+    // The song's whole recording at this rate, kept by an earlier run; null when there is none that
+    // checks out.
+    std::shared_ptr<SongRecording> find(std::span<const uint8_t> cmf, unsigned sampleRate) const;
+    // Keeps a complete recording of the song for later runs, in place of any kept before; a folder
+    // that takes no file is left as it is (the song is only synthesised again next time).
+    void keep(std::span<const uint8_t> cmf, unsigned sampleRate, const SongRecording& recording) const;
+
+    // The file that keeps the song's recording at the rate.
+    std::filesystem::path pathOf(std::span<const uint8_t> cmf, unsigned sampleRate) const;
+    // The emulator the recordings are made on, as the files name it.
+    static std::string emulatorName();
+
+private:
+    std::optional<std::filesystem::path> folder_;
+};
+
+}  // namespace numora

@@ -1,0 +1,160 @@
+// Whole song recordings kept between runs: found again frame for frame, passed over when a file does
+// not check out, and played by the kit in place of the emulator.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "SimulatorFixture.h"
+#include "SoundTestBlocks.h"
+#include "platform/soundkit/MixingSoundKit.h"
+#include "platform/soundkit/SongStore.h"
+
+namespace numora::testing {
+namespace {
+
+constexpr unsigned Rate = 48000;
+
+// Half a second, then the song ends; its second note sounds to the last frame.
+std::vector<uint8_t> shortSong() { return makeCmf({{0, 20, 60}, {20, 28, 67}}, 48); }
+std::vector<uint8_t> otherSong() { return makeCmf({{0, 48, 64}}, 48); }
+
+std::shared_ptr<SongRecording> synthesisedWhole(const std::vector<uint8_t>& cmf) {
+    std::shared_ptr<SongRecording> recording = SongRecording::load(cmf, Rate);
+    while (recording && !recording->complete()) recording->extend(4096);
+    return recording;
+}
+
+std::vector<int16_t> framesOf(const SongRecording& recording) {
+    std::vector<int16_t> stereo(2 * recording.frames());
+    recording.copy(0, stereo.data(), recording.frames());
+    return stereo;
+}
+
+std::vector<int16_t> mixFrames(MixingSoundKit& kit, std::size_t frames) {
+    std::vector<int16_t> stereo(2 * frames);
+    for (std::size_t at = 0; at < stereo.size(); at += 1024)
+        kit.mix(std::span(stereo).subspan(at, std::min<std::size_t>(1024, stereo.size() - at)));
+    return stereo;
+}
+
+bool silent(const std::vector<int16_t>& stereo) {
+    return std::all_of(stereo.begin(), stereo.end(), [](int16_t sample) { return sample == 0; });
+}
+
+std::size_t filesIn(const std::filesystem::path& folder) {
+    std::error_code error;
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder, error), {}));
+}
+
+TEST(SongStore, AWholeRecordingIsFoundAgainFrameForFrameForTheSameSongAndRateOnly) {
+    TempDirectory directory;
+    const SongStore store(directory.path() / "cache" / "songs");
+    const std::vector<uint8_t> song = shortSong();
+    EXPECT_FALSE(store.find(song, Rate)) << "nothing kept yet";
+
+    std::shared_ptr<SongRecording> whole = synthesisedWhole(song);
+    ASSERT_TRUE(whole);
+    store.keep(song, Rate, *whole);
+    std::shared_ptr<SongRecording> found = store.find(song, Rate);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->complete());
+    EXPECT_EQ(framesOf(*found), framesOf(*whole));
+
+    EXPECT_FALSE(store.find(otherSong(), Rate));
+    EXPECT_FALSE(store.find(song, 44100));
+    EXPECT_EQ(filesIn(directory.path() / "cache" / "songs"), 1u) << "one file, no temporary left";
+}
+
+TEST(SongStore, NothingIsKeptWithoutAFolderOrOfARecordingNotYetWhole) {
+    const std::vector<uint8_t> song = shortSong();
+    std::shared_ptr<SongRecording> whole = synthesisedWhole(song);
+    const SongStore nowhere;
+    nowhere.keep(song, Rate, *whole);
+    EXPECT_FALSE(nowhere.find(song, Rate));
+
+    TempDirectory directory;
+    const SongStore store(directory.path());
+    std::shared_ptr<SongRecording> begun = SongRecording::load(song, Rate);
+    begun->extend(4096);
+    ASSERT_FALSE(begun->complete());
+    store.keep(song, Rate, *begun);
+    EXPECT_FALSE(store.find(song, Rate));
+    EXPECT_EQ(filesIn(directory.path()), 0u);
+}
+
+TEST(SongStore, AKeptFileThatDoesNotCheckOutIsPassedOverAndKeptAnew) {
+    constexpr std::size_t FramesField = 20, SongCrcField = 16, EmulatorField = 28;
+    const struct {
+        const char* damage;
+        std::function<void(std::vector<uint8_t>&)> apply;
+    } cases[] = {
+        {"empty", [](auto& bytes) { bytes.clear(); }},
+        {"cut inside the header", [](auto& bytes) { bytes.resize(30); }},
+        {"cut short by a byte", [](auto& bytes) { bytes.pop_back(); }},
+        {"a byte too long", [](auto& bytes) { bytes.push_back(0); }},
+        {"a frame changed", [](auto& bytes) { bytes[bytes.size() / 2] ^= 0x10; }},
+        {"another signature", [](auto& bytes) { bytes[7] = '2'; }},
+        {"another song's", [](auto& bytes) { bytes[SongCrcField] ^= 1; }},
+        {"another emulator's", [](auto& bytes) { bytes[EmulatorField] ^= 1; }},
+        {"more frames claimed than any song has", [](auto& bytes) {
+             for (std::size_t i = 0; i < 4; ++i) bytes[FramesField + i] = 0xFF;
+         }},
+        {"no frames", [](auto& bytes) {
+             for (std::size_t i = 0; i < 4; ++i) bytes[FramesField + i] = 0;
+         }},
+    };
+    const std::vector<uint8_t> song = shortSong();
+    std::shared_ptr<SongRecording> whole = synthesisedWhole(song);
+    TempDirectory directory;
+    const SongStore store(directory.path());
+    const std::string name = store.pathOf(song, Rate).filename().string();
+    for (const auto& c : cases) {
+        store.keep(song, Rate, *whole);
+        std::vector<uint8_t> bytes = directory.readFile(name);
+        ASSERT_GT(bytes.size(), 100u);
+        c.apply(bytes);
+        directory.writeFile(name, bytes);
+        EXPECT_FALSE(store.find(song, Rate)) << c.damage;
+        store.keep(song, Rate, *whole);
+        ASSERT_TRUE(store.find(song, Rate)) << c.damage << ": kept anew";
+    }
+}
+
+// The first run synthesises the song and keeps it when the next song starts or the kit goes; a later
+// run plays what was kept without the emulator (here a kept recording of silence shows it).
+TEST(SongStore, TheKitKeepsWhatItSynthesisedWholeAndPlaysWhatWasKept) {
+    TempDirectory directory;
+    const SongStore store(directory.path());
+    const std::vector<uint8_t> song = shortSong(), other = otherSong();
+    std::vector<int16_t> firstRun;
+    {
+        MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate, MixingSoundKit::CommandTiming::AtNextMix, store);
+        kit.setSongRepeat(true);
+        kit.startSong(song);
+        firstRun = mixFrames(kit, Rate * 3 / 4);
+        ASSERT_FALSE(silent(firstRun));
+        kit.startSong(other);
+        EXPECT_TRUE(std::filesystem::exists(store.pathOf(song, Rate))) << "kept when the next song starts";
+        mixFrames(kit, Rate / 4);
+        EXPECT_FALSE(std::filesystem::exists(store.pathOf(other, Rate))) << "only half played";
+        mixFrames(kit, Rate / 2);
+    }
+    EXPECT_TRUE(std::filesystem::exists(store.pathOf(other, Rate))) << "kept as the kit goes";
+    {
+        MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate, MixingSoundKit::CommandTiming::AtNextMix, store);
+        kit.setSongRepeat(true);
+        kit.startSong(song);
+        EXPECT_EQ(mixFrames(kit, Rate * 3 / 4), firstRun);
+    }
+
+    std::shared_ptr<SongRecording> keptSilence =
+        SongRecording::recorded(std::vector<int16_t>(2 * synthesisedWhole(song)->frames(), 0));
+    store.keep(song, Rate, *keptSilence);
+    MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate, MixingSoundKit::CommandTiming::AtNextMix, store);
+    kit.startSong(song);
+    EXPECT_TRUE(silent(mixFrames(kit, Rate / 2)));
+}
+
+}  // namespace
+}  // namespace numora::testing
