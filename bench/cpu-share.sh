@@ -13,8 +13,8 @@
 #   penguins           a Penguins problem once its instructions are closed: the penguins move to their
 #                      song and the spoken question; with the worst time between two frames while
 #                      they walk in (the frames of the whole run less than 300 ms apart)
-# Except where said, the songs are kept from an earlier run: a first run of about two minutes plays
-# the menu's song and Penguins' through once so that the program keeps them.
+# Except where said, the songs are kept from an earlier run: first runs of about two minutes play the
+# menu's song and Penguins' through once so that the program keeps them.
 # OLD_BUILD=DIR measures that build's numora as well, each run in turn with this build's so that both
 # see the same load on a shared machine, and prints this build's share over the old one's.
 # SECONDS_MEASURED and RUNS change the 20 s and the three runs; SCENES="menu-silent title" measures
@@ -72,17 +72,24 @@ songs_for() {
   esac
 }
 
-# Plays the menu's song (song 6, 70 s) and Penguins' (song 1, 32 s) through once, so that the
-# program keeps them for the scenes that start with them kept.
+# Plays the menu's song (song 6, 70 s) and Penguins' (song 3, 40 s) through once, each in a run of its
+# own (the menu's idle time would start the demonstrations), so that the program keeps them for the
+# scenes that start with them kept; it keeps them as it closes.
 keep_songs() {
-  local dir pid
-  dir=$(folder 8 8)
-  (cd "$dir" && XDG_CACHE_HOME="$kept_songs" exec "$build/numora" X > /dev/null 2>&1) &
-  pid=$!
-  sleep 3; key a; sleep 72; click_picture 55 110; sleep 8; key space; sleep 36
-  kill -TERM $pid 2> /dev/null || true
-  wait $pid 2> /dev/null || true
-  rm -rf "$dir"
+  local dir pid route
+  for route in menu penguins; do
+    dir=$(folder 8 8)
+    (cd "$dir" && XDG_CACHE_HOME="$kept_songs" exec "$build/numora" X > /dev/null 2>&1) &
+    pid=$!
+    sleep 3; key a
+    case $route in
+      menu) sleep 80 ;;
+      penguins) sleep 5; click_picture 55 110; sleep 8; key space; sleep 42 ;;
+    esac
+    kill -TERM $pid 2> /dev/null || true
+    wait $pid 2> /dev/null || true
+    rm -rf "$dir"
+  done
   echo "   songs kept by a first run: $(find "$kept_songs" -name 'song-*' | wc -l) ($(du -sh "$kept_songs" | cut -f1))"
 }
 

@@ -33,6 +33,24 @@ constexpr double DuckFallSeconds = 0.03;
 constexpr double DuckHoldSeconds = 0.2;
 constexpr double DuckRiseSeconds = 0.25;
 
+// A gain gliding to its target stops there once it is this close, so a steady mix takes the short way.
+constexpr float GlideSnap = 1e-6f;
+// The music back from under speech, and the mix back from under the limiter, are at full gain once
+// this close (-0.0009 dB).
+constexpr float ReleasedSnap = 1e-4f;
+
+float glideTowards(float gain, float target, float glide) {
+    gain += (target - gain) * glide;
+    return std::abs(target - gain) < GlideSnap ? target : gain;
+}
+
+// A mixed sample rounded half away from zero, as std::lround does, without its library call: the
+// sum in double is exact for every float of the 16-bit range.
+int16_t toSample(float mixed) {
+    const double scaled = static_cast<double>(std::clamp(mixed, -1.0f, 1.0f)) * 32767.0;
+    return static_cast<int16_t>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
+}
+
 // The step a band-limited square wave takes at each edge, spread over the samples around it.
 double polyBlep(double phase, double increment) {
     if (phase < increment) {
@@ -224,11 +242,16 @@ void MixingSoundKit::duckMusic(std::size_t frames, std::size_t speaking) {
     auto rise = static_cast<float>(1.0 - std::exp(-1.0 / (DuckRiseSeconds * sampleRate_)));
     auto holdFrames = static_cast<std::size_t>(DuckHoldSeconds * sampleRate_);
     duck_.resize(frames);
+    if (speaking == 0 && duckHoldLeft_ == 0 && duckLevel_ == 1.0f) {
+        std::fill(duck_.begin(), duck_.end(), 1.0f);
+        return;
+    }
     for (std::size_t i = 0; i < frames; ++i) {
         if (i < speaking) duckHoldLeft_ = holdFrames;
         else if (duckHoldLeft_ > 0) --duckHoldLeft_;
         float target = duckHoldLeft_ > 0 ? SpeechDuckGain : 1.0f;
         duckLevel_ += (target - duckLevel_) * (target < duckLevel_ ? fall : rise);
+        if (target == 1.0f && 1.0f - duckLevel_ < ReleasedSnap) duckLevel_ = 1.0f;
         duck_[i] = duckLevel_;
     }
 }
@@ -267,8 +290,8 @@ void MixingSoundKit::render(float* stereo, std::size_t frames) {
         if (clip_) speaking = clip_->play(scratch_.data(), frames);
         renderCut(scratch_.data(), frames);
         for (std::size_t i = 0; i < frames; ++i) {
-            voice_.left += (voiceTarget_.left - voice_.left) * glide;
-            voice_.right += (voiceTarget_.right - voice_.right) * glide;
+            voice_.left = glideTowards(voice_.left, voiceTarget_.left, glide);
+            voice_.right = glideTowards(voice_.right, voiceTarget_.right, glide);
             stereo[2 * i] += voice_.left * VoiceLevel * scratch_[i];
             stereo[2 * i + 1] += voice_.right * VoiceLevel * scratch_[i];
         }
@@ -280,11 +303,18 @@ void MixingSoundKit::render(float* stereo, std::size_t frames) {
     if (song_) {
         fmFrames_.resize(2 * frames);
         song_->render(fmFrames_.data(), frames, songRepeat_);
-        for (std::size_t i = 0; i < frames; ++i) {
-            fm_.left += (fmTarget_.left - fm_.left) * glide;
-            fm_.right += (fmTarget_.right - fm_.right) * glide;
+        std::size_t i = 0;
+        for (; i < frames && !(fm_.left == fmTarget_.left && fm_.right == fmTarget_.right); ++i) {
+            fm_.left = glideTowards(fm_.left, fmTarget_.left, glide);
+            fm_.right = glideTowards(fm_.right, fmTarget_.right, glide);
             stereo[2 * i] += fm_.left * duck_[i] * FmLevel * fmFrames_[2 * i];
             stereo[2 * i + 1] += fm_.right * duck_[i] * FmLevel * fmFrames_[2 * i + 1];
+        }
+        // The volume steady: the same gains to the end, a loop the compiler can widen.
+        const float left = fm_.left * FmLevel, right = fm_.right * FmLevel;
+        for (; i < frames; ++i) {
+            stereo[2 * i] += left * duck_[i] * fmFrames_[2 * i];
+            stereo[2 * i + 1] += right * duck_[i] * fmFrames_[2 * i + 1];
         }
     } else {
         fm_ = fmTarget_;
@@ -313,16 +343,19 @@ void MixingSoundKit::mix(std::span<int16_t> interleavedStereo) {
     mixBuffer_.assign(interleavedStereo.size(), 0.0f);
     run(mixBuffer_.data(), interleavedStereo.size() / 2);
     limit(mixBuffer_);
-    for (std::size_t i = 0; i < mixBuffer_.size(); ++i)
-        interleavedStereo[i] = static_cast<int16_t>(std::lround(std::clamp(mixBuffer_[i], -1.0f, 1.0f) * 32767.0f));
+    for (std::size_t i = 0; i < mixBuffer_.size(); ++i) interleavedStereo[i] = toSample(mixBuffer_[i]);
 }
 
 void MixingSoundKit::limit(std::span<float> interleavedStereo) {
+    const bool underCeiling = std::none_of(interleavedStereo.begin(), interleavedStereo.end(),
+                                           [](float sample) { return std::abs(sample) > LimiterCeiling; });
+    if (limiterGain_ == 1.0f && underCeiling) return;
     auto release = static_cast<float>(1.0 - std::exp(-1.0 / (LimiterReleaseSeconds * sampleRate_)));
     for (std::size_t i = 0; i + 1 < interleavedStereo.size(); i += 2) {
         float peak = std::max(std::abs(interleavedStereo[i]), std::abs(interleavedStereo[i + 1]));
         float allowed = peak > LimiterCeiling ? LimiterCeiling / peak : 1.0f;
         limiterGain_ = std::min(allowed, limiterGain_ + (1.0f - limiterGain_) * release);
+        if (1.0f - limiterGain_ < ReleasedSnap) limiterGain_ = 1.0f;
         interleavedStereo[i] *= limiterGain_;
         interleavedStereo[i + 1] *= limiterGain_;
     }
