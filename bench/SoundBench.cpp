@@ -36,7 +36,7 @@ using namespace numora::testing;
 namespace {
 
 constexpr unsigned Rate = 48000;
-constexpr std::size_t DeviceFrames = 512;  // the real machine's audio buffer
+constexpr std::size_t DeviceFrames = 1024;  // the window's audio buffer (SdlAudio::BufferFrames)
 
 double threadSeconds() {
     timespec now{};

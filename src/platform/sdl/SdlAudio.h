@@ -23,8 +23,9 @@ namespace numora {
 class SdlAudio {
 public:
     static constexpr unsigned SampleRate = 48000;
-    // About 11 ms a buffer: short enough for a click to sound with the hand that made it.
-    static constexpr uint16_t BufferFrames = 512;
+    // About 21 ms a buffer (PipeWire's own default period): a click still sounds with the hand that
+    // made it, and the device's thread, which wakes for every buffer, wakes half as often as at 11 ms.
+    static constexpr uint16_t BufferFrames = 1024;
 
     using Clock = std::chrono::steady_clock;
     // The silence after which the device rests.

@@ -418,7 +418,9 @@ void SdlMachine::idlePoll() {
         secondsOnly_ = false;
     }
     presentIfDue(now);
-    if (++quietPolls_ < QuietPollsBeforeRest) return;
+    // A loop that promised nothing before the next second rests at once; any other after a run of
+    // quiet polls.
+    if (!secondsOnly_ && ++quietPolls_ < QuietPollsBeforeRest) return;
     quietPolls_ = 0;
     if (secondsOnly_) {
         uint64_t secondAtMs = nextSecondChange(clockMillisecondsAt(now));
