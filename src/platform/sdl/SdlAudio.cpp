@@ -85,6 +85,7 @@ void SdlAudio::keepUp(Clock::time_point now) {
         if (mixer_->quiet()) return;
         resting_ = false;
         quietSince_.reset();
+        mixer_->passUnheard(framesBetween(restingSince_, now));
         startDevice();
         return;
     }
@@ -99,10 +100,11 @@ void SdlAudio::keepUp(Clock::time_point now) {
             SDL_CloseAudioDevice(device_);
             device_ = 0;
             resting_ = true;
+            restingSince_ = now;
         }
         return;
     }
-    auto frames = std::chrono::duration_cast<std::chrono::microseconds>(now - mixedUntil_).count() * SampleRate / 1'000'000;
+    auto frames = static_cast<long long>(framesBetween(mixedUntil_, now));
     if (frames < bufferFrames_) return;
     mixedUntil_ = now;
     // A long absence is mixed a second at most: the music need not make up for all of it.
@@ -115,6 +117,11 @@ SdlAudio::~SdlAudio() {
     // Closing waits for a callback under way, so the kit is never mixed after this.
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::size_t SdlAudio::framesBetween(Clock::time_point from, Clock::time_point to) {
+    const auto microseconds = std::chrono::duration_cast<std::chrono::microseconds>(to - from).count();
+    return microseconds > 0 ? static_cast<std::size_t>(microseconds) * SampleRate / 1'000'000 : 0;
 }
 
 void SdlAudio::mixCallback(void* audio, Uint8* stream, int bytes) {

@@ -5,8 +5,9 @@
 // A device that goes away (a headset unplugged) is closed and the kit goes on mixing into nothing, so
 // the program goes on and the music picks up where it has got to when a device comes back.
 // A device left open wakes its thread for every buffer, silent or not; through a silence of a few
-// seconds (a text screen, a menu with the music off) the device rests, closed, and
-// opens again as soon as the kit is given something to play.
+// seconds (a text screen, a menu with the music off, the pause box with its song at volume 0) the
+// device rests, closed, and opens again as soon as the kit is given something to play or the music
+// is turned up; a song that played on unheard meanwhile has moved on by the time rested.
 
 #include <SDL.h>
 
@@ -52,6 +53,7 @@ public:
 
 private:
     static void mixCallback(void* audio, Uint8* stream, int bytes);
+    static std::size_t framesBetween(Clock::time_point from, Clock::time_point to);
     SDL_AudioDeviceID openDevice();
 
     // Opens the device and starts its callback; when none opens, the device is lost.
@@ -61,6 +63,7 @@ private:
     bool restsWhenQuiet_;
     bool resting_ = false;
     std::optional<Clock::time_point> quietSince_;
+    Clock::time_point restingSince_;
     bool subsystemStarted_ = false;
     SDL_AudioDeviceID device_ = 0;
     std::unique_ptr<MixingSoundKit> mixer_;  // only while a device plays what it mixes

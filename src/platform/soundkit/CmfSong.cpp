@@ -211,16 +211,18 @@ void CmfSong::render(int16_t* stereo, std::size_t frames, bool repeat) {
         if (position_ == recording_->frames() && !recording_->complete()) recording_->extend(frames);
         if (position_ < recording_->frames()) {
             std::size_t count = std::min(frames, recording_->frames() - position_);
-            recording_->copy(position_, stereo, count);
+            if (stereo) {
+                recording_->copy(position_, stereo, count);
+                stereo += 2 * count;
+            }
             position_ += count;
-            stereo += 2 * count;
             frames -= count;
         } else if (recording_->complete()) {
             if (repeat && recording_->frames() > 0) position_ = 0;
             else ended_ = true;
         }
     }
-    std::fill(stereo, stereo + 2 * frames, int16_t{0});
+    if (stereo) std::fill(stereo, stereo + 2 * frames, int16_t{0});
 }
 
 }  // namespace numora

@@ -70,6 +70,7 @@ public:
 
     // Writes the next frames as interleaved stereo. A song that reaches its end starts again from its
     // beginning when repeat is set; otherwise it ends there and the rest of the frames are silent.
+    // With stereo null the frames go by unheard: the song moves on all the same.
     void render(int16_t* stereo, std::size_t frames, bool repeat);
     bool ended() const { return ended_; }
     const std::shared_ptr<SongRecording>& recording() const { return recording_; }

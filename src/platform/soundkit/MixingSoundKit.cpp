@@ -334,7 +334,9 @@ void MixingSoundKit::run(float* stereo, std::size_t frames) {
 
     std::lock_guard lock(mutex_);
     clipActive_ = clip_ && !clip_->finished();
-    sounding_ = clipActive_ || (song_ && !song_->ended()) || cutFramesLeft_ > 0 || speakerHz_ != 0;
+    const bool songHeard = song_ && !song_->ended() &&
+                           (fm_.left > 0.0f || fm_.right > 0.0f || fmTarget_.left > 0.0f || fmTarget_.right > 0.0f);
+    sounding_ = clipActive_ || songHeard || cutFramesLeft_ > 0 || speakerHz_ != 0;
     for (Command& command : commands)
         if (command.song || command.clip || command.faded) retired_.push_back(std::move(command));
 }
@@ -362,5 +364,9 @@ void MixingSoundKit::limit(std::span<float> interleavedStereo) {
 }
 
 void MixingSoundKit::advance(std::size_t frames) { run(nullptr, frames); }
+
+void MixingSoundKit::passUnheard(std::size_t frames) {
+    if (song_) song_->render(nullptr, frames, songRepeat_);
+}
 
 }  // namespace numora

@@ -51,9 +51,13 @@ public:
     void shutdown() override;
 
     unsigned sampleRate() const { return sampleRate_; }
-    // Nothing plays and nothing waits to start: every mix would be silence until the program starts
-    // something, so an audio device may rest meanwhile.
+    // Nothing is heard and nothing waits to start: every mix would be silence until the program
+    // starts something or turns the music up, so an audio device may rest meanwhile. A song may play
+    // on at music volume 0 (the pause box): the device hands the time it rested to passUnheard.
     bool quiet();
+    // The frames that went by while the device rested: a song playing unheard moves on by them, as
+    // it would have been mixed. Only while nothing mixes.
+    void passUnheard(std::size_t frames);
     // Mixes the next frames (left, right interleaved) of everything that plays.
     void mix(std::span<int16_t> interleavedStereo);
     // Lets frames pass without producing them: clips move on and end, songs stand still. For a
@@ -111,7 +115,7 @@ private:
     std::vector<Command> pending_;
     std::vector<Command> retired_;  // holding the songs and clips replaced, freed on the program's side
     bool clipActive_ = false;
-    bool sounding_ = false;  // the last mix ended with something still playing
+    bool sounding_ = false;  // the last mix ended with something still to be heard
     Clock::time_point lastMixAt_{};
 
     // The program's side: the recordings of the last songs started, newest first; two, for the menu's

@@ -321,6 +321,36 @@ TEST(Mixer, TheKitIsQuietOnlyWhileNothingPlaysOrWaitsToStart) {
     EXPECT_TRUE(kit.quiet()) << "a song that ended without repeat";
     kit.setFmVolume(3, 3);
     EXPECT_FALSE(kit.quiet()) << "any command waits for the next mix";
+    mixMs(kit, 10);
+    kit.setSongRepeat(true);
+    kit.startSong(makeCmf({{0, 12, 60}}, 48));
+    kit.setFmVolume(0, 0);
+    mixMs(kit, 100);
+    EXPECT_TRUE(kit.quiet()) << "a song playing on at music volume 0, as under the pause box";
+    kit.setFmVolume(1, 0);
+    mixMs(kit, 10);
+    EXPECT_FALSE(kit.quiet()) << "the music turned up";
+}
+
+// While the device rests through the pause box, the song at volume 0 goes on as if it were mixed:
+// when the music comes back up, it is where it would have been.
+TEST(Mixer, ASongPassedUnheardMovesOnAsMixingItWould) {
+    const std::vector<uint8_t> song = makeCmf({{0, 30, 60}, {30, 40, 64}, {70, 26, 67}}, 96);  // a second
+    auto pausedFor = [&](bool deviceRests) {
+        SoundBlaster kit;
+        kit.setFmVolume(8, 8);
+        kit.startSong(song);
+        mixMs(kit, 300);
+        kit.setFmVolume(0, 0);
+        mixMs(kit, 100);
+        if (deviceRests) kit.passUnheard(2500 * FramesPerMs);  // twice round the song and more
+        else mixMs(kit, 2500);
+        kit.setFmVolume(8, 8);
+        return mixMs(kit, 500);
+    };
+    const std::vector<int16_t> mixed = pausedFor(false);
+    ASSERT_GT(loudest(mixed), 1000);
+    EXPECT_EQ(pausedFor(true), mixed);
 }
 
 // The six songs the asset compiler made, when this build has them.
