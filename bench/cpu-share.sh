@@ -37,8 +37,12 @@ trap 'kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
 sleep 1
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
-# Nanoseconds of CPU the process's threads have run.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%.0f", sum }'; }
+# Nanoseconds of CPU the process has run, its threads that have ended included (the audio device's
+# thread ends each time the device rests), from the kernel's count in clock ticks.
+ticks_per_second=$(getconf CLK_TCK)
+cpu_ns() {
+  awk -v hz="$ticks_per_second" '{ sub(/^.*\) /, ""); printf "%.0f", ($12 + $13) * 1e9 / hz }' /proc/"$1"/stat
+}
 
 # Clicks at a point of the 320x200 picture, wherever the window has put it.
 click_picture() {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The web page: the bytes a browser downloads (each file raw and gzipped, as a server that compresses
 # sends it), the time from the start of the page's load on loopback to the title in headless
-# Chromium, and the CPU that Chromium's processes use while the main menu waits with its song (20 s;
-# headless Chromium draws with SwiftShader, on the CPU), to read next to cpu-share.sh's window. Through
+# Chromium, and the CPU that Chromium's processes use, 20 s each, while the main menu waits with its
+# song, through a Penguins problem and under the pause box (headless Chromium draws with SwiftShader,
+# on the CPU; the page keeps its audio device open and its songs for the visit only), to read next
+# to cpu-share.sh's window. Through
 # scripts/test-web, which builds the page when it must; needs the native build, chromium and npm.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"

@@ -213,10 +213,11 @@ async function goToMenu(touch) {
 
 // Waves from the menu: Enter closes its instructions box (pressed each second until the first problem
 // is posed).
-async function enterWaves() {
-  await clickPicture(160, 40);
+// Clicks an area's portrait in the menu and closes its instructions until its first problem opens.
+async function enterArea(x, y, what) {
+  await clickPicture(x, y);
   let lastEnter = Date.now();
-  await waitFor('the first Waves problem', async () => {
+  await waitFor(what, async () => {
     const open = await page.evaluate(() => window.observed.targets);
     if (open.length === 0 && Date.now() - lastEnter >= 1000) {
       await page.keyboard.press('Enter');
@@ -225,6 +226,9 @@ async function enterWaves() {
     return open;
   }, (open) => open.length > 0, 30_000);
 }
+
+const enterWaves = () => enterArea(160, 40, 'the first Waves problem');
+const enterPenguins = () => enterArea(55, 110, 'the first Penguins problem');
 
 // The volumes (music, voice) of the last "volumes" event.
 async function lastVolumes() {
@@ -296,10 +300,19 @@ try {
   console.log('full screen: the button switched the page to full screen and back');
   await expectScreen('menu', 5_000);
   if (cpuOption === '--cpu') {
-    const pid = browser.process().pid, seconds = Number(cpuSeconds), before = browserCpuSeconds(pid);
-    await pause(seconds * 1000);
-    const share = (browserCpuSeconds(pid) - before) / seconds;
-    console.log(`CPU of the browser's processes while the menu waits: ${(share * 100).toFixed(1)}% of one core`);
+    const pid = browser.process().pid, seconds = Number(cpuSeconds);
+    const measure = async (what) => {
+      const before = browserCpuSeconds(pid);
+      await pause(seconds * 1000);
+      const share = (browserCpuSeconds(pid) - before) / seconds;
+      console.log(`CPU of the browser's processes ${what}: ${(share * 100).toFixed(1)}% of one core`);
+    };
+    await measure('while the menu waits with its song');
+    await enterPenguins();
+    await measure('through a Penguins problem');
+    await expectVolumes(['Space'], [0, 0]);
+    await pause(3000);
+    await measure('under the pause box');
     process.exit(0);
   }
 
