@@ -135,9 +135,15 @@ SongRecording::SongRecording(unsigned sampleRate, std::unique_ptr<Copl> chip)
 
 SongRecording::~SongRecording() = default;
 
-std::shared_ptr<SongRecording> SongRecording::recorded(std::span<const int16_t> stereo) {
+std::shared_ptr<SongRecording> SongRecording::recorded(std::size_t frames,
+                                                       const std::function<bool(std::span<int16_t>)>& read) {
     std::shared_ptr<SongRecording> song(new SongRecording());
-    song->append(stereo.data(), stereo.size() / 2);
+    while (song->frames_ < frames) {
+        const std::size_t count = std::min(PieceFrames, frames - song->frames_);
+        std::vector<int16_t>& piece = song->pieces_.emplace_back(2 * count);
+        if (!read(piece)) return nullptr;
+        song->frames_ += count;
+    }
     song->complete_.store(true, std::memory_order_release);
     return song;
 }

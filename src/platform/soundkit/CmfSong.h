@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -29,8 +30,10 @@ public:
     // emulator, for checking what the player reads.
     static std::shared_ptr<SongRecording> load(std::span<const uint8_t> cmf, unsigned sampleRate,
                                                std::unique_ptr<Copl> chip);
-    // A whole song recorded before: interleaved stereo frames, nothing left to synthesise.
-    static std::shared_ptr<SongRecording> recorded(std::span<const int16_t> stereo);
+    // A whole song recorded before, nothing left to synthesise: its frames, interleaved stereo, are
+    // read into place a piece at a time; null when read fails.
+    static std::shared_ptr<SongRecording> recorded(std::size_t frames,
+                                                   const std::function<bool(std::span<int16_t>)>& read);
     ~SongRecording();
     SongRecording(const SongRecording&) = delete;
     SongRecording& operator=(const SongRecording&) = delete;

@@ -112,12 +112,14 @@ std::shared_ptr<SongRecording> SongStore::find(std::span<const uint8_t> cmf, uns
     expected.frames = header->frames;
     expected.framesCrc = header->framesCrc;
     if (*header != expected) return nullptr;
-    std::vector<int16_t> stereo(2 * std::size_t{header->frames});
-    if (!in.read(reinterpret_cast<char*>(stereo.data()), static_cast<std::streamsize>(stereo.size() * 2)) ||
-        in.peek() != std::char_traits<char>::eof())
-        return nullptr;
-    if (crcOf(bytesOf(stereo)) != header->framesCrc) return nullptr;
-    return SongRecording::recorded(stereo);
+    uint32_t framesCrc = 0;
+    std::shared_ptr<SongRecording> recording = SongRecording::recorded(header->frames, [&](std::span<int16_t> piece) {
+        if (!in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size_bytes()))) return false;
+        framesCrc = crcOf(bytesOf(piece), framesCrc);
+        return true;
+    });
+    if (!recording || in.peek() != std::char_traits<char>::eof() || framesCrc != header->framesCrc) return nullptr;
+    return recording;
 }
 
 void SongStore::keep(std::span<const uint8_t> cmf, unsigned sampleRate, const SongRecording& recording) const {

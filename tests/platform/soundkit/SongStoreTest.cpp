@@ -149,7 +149,10 @@ TEST(SongStore, TheKitKeepsWhatItSynthesisedWholeAndPlaysWhatWasKept) {
     }
 
     std::shared_ptr<SongRecording> keptSilence =
-        SongRecording::recorded(std::vector<int16_t>(2 * synthesisedWhole(song)->frames(), 0));
+        SongRecording::recorded(synthesisedWhole(song)->frames(), [](std::span<int16_t> piece) {
+            std::fill(piece.begin(), piece.end(), int16_t{0});
+            return true;
+        });
     store.keep(song, Rate, *keptSilence);
     MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate, MixingSoundKit::CommandTiming::AtNextMix, store);
     kit.startSong(song);
