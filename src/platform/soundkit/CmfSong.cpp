@@ -201,6 +201,10 @@ void SongRecording::copy(std::size_t from, int16_t* stereo, std::size_t frames) 
     }
 }
 
+std::vector<std::span<const int16_t>> SongRecording::pieces() const {
+    return {pieces_.begin(), pieces_.end()};
+}
+
 std::unique_ptr<CmfSong> CmfSong::load(std::span<const uint8_t> cmf, unsigned sampleRate) {
     std::shared_ptr<SongRecording> recording = SongRecording::load(cmf, sampleRate);
     return recording ? std::make_unique<CmfSong>(std::move(recording)) : nullptr;

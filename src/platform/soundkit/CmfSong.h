@@ -46,6 +46,8 @@ public:
     void extend(std::size_t frames);
     // Copies frames from the recording, starting at frame from; from + frames is at most frames().
     void copy(std::size_t from, int16_t* stereo, std::size_t frames) const;
+    // The recorded frames as they are held, interleaved stereo, in order: for keeping them whole.
+    std::vector<std::span<const int16_t>> pieces() const;
 
 private:
     SongRecording(unsigned sampleRate, std::unique_ptr<Copl> chip);

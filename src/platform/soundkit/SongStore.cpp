@@ -22,7 +22,6 @@ constexpr std::size_t EmulatorNameBytes = 32;
 constexpr std::size_t HeaderBytes = Signature.size() + 5 * 4 + EmulatorNameBytes;
 // Ten minutes: the longest song is under a minute and a half; a header that claims more is damaged.
 constexpr uint32_t MostSeconds = 600;
-constexpr std::size_t FramesPerWrite = 1 << 15;
 
 struct Header {
     uint32_t sampleRate = 0;
@@ -130,24 +129,16 @@ void SongStore::keep(std::span<const uint8_t> cmf, unsigned sampleRate, const So
     std::filesystem::create_directories(*folder_, error);
     if (error) return;
 
+    const std::vector<std::span<const int16_t>> pieces = recording.pieces();
     Header header = songHeader(cmf, sampleRate);
     header.frames = static_cast<uint32_t>(recording.frames());
-    std::vector<int16_t> chunk(2 * FramesPerWrite);
-    for (std::size_t at = 0; at < recording.frames(); at += FramesPerWrite) {
-        const std::size_t frames = std::min(FramesPerWrite, recording.frames() - at);
-        recording.copy(at, chunk.data(), frames);
-        header.framesCrc = crcOf(bytesOf(std::span<const int16_t>(chunk).first(2 * frames)), header.framesCrc);
-    }
+    for (std::span<const int16_t> piece : pieces) header.framesCrc = crcOf(bytesOf(piece), header.framesCrc);
 
     UnsyncedFileCalls calls;
     std::unique_ptr<PlatformFile> file = createReplacement(calls, pathOf(cmf, sampleRate), std::nullopt, [] {});
     if (!file) return;
     bool written = file->write(encode(header));
-    for (std::size_t at = 0; written && at < recording.frames(); at += FramesPerWrite) {
-        const std::size_t frames = std::min(FramesPerWrite, recording.frames() - at);
-        recording.copy(at, chunk.data(), frames);
-        written = file->write(bytesOf(std::span<const int16_t>(chunk).first(2 * frames)));
-    }
+    for (std::size_t i = 0; written && i < pieces.size(); ++i) written = file->write(bytesOf(pieces[i]));
     // A file not closed whole is dropped, never renamed over a good one.
     if (written) file->close();
 }
