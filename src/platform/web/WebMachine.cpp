@@ -18,19 +18,49 @@ WindowOptions pageWindow() {
     return options;
 }
 
+// Every page event SDL turns into an event for the program wakes a rest. Each listener runs before
+// the event is passed on, so the rest goes on only after a zero timeout: by then SDL's own handlers
+// have queued it.
+EM_JS(void, wakeRestsOnPageEvents, (), {
+    const wake = function() { if (Module.numoraWakeRest) Module.numoraWakeRest(); };
+    ['keydown', 'keyup', 'keypress', 'mousedown', 'mouseup', 'mousemove', 'wheel', 'touchstart',
+     'touchmove', 'touchend', 'touchcancel', 'focus', 'blur', 'resize', 'fullscreenchange',
+     'visibilitychange', 'pointerlockchange', 'beforeunload'].forEach(function(name) {
+        window.addEventListener(name, wake, true);
+        document.addEventListener(name, wake, true);
+    });
+});
+
+// The page has its turn for the whole rest; the program goes on when its time is up or when an
+// event for it has come.
+EM_ASYNC_JS(void, restOnPage, (int milliseconds), {
+    await new Promise(function(resolve) {
+        const goOn = function() { Module.numoraWakeRest = null; resolve(); };
+        const timer = setTimeout(goOn, milliseconds);
+        Module.numoraWakeRest = function() {
+            clearTimeout(timer);
+            Module.numoraWakeRest = null;
+            setTimeout(goOn, 0);
+        };
+    });
+});
+
 }  // namespace
 
 WebMachine::WebMachine(std::filesystem::path directory, std::filesystem::path dataDirectory)
-    : SdlMachine(std::move(directory), std::move(dataDirectory), pageWindow()) {}
+    : SdlMachine(std::move(directory), std::move(dataDirectory), pageWindow()) {
+    wakeRestsOnPageEvents();
+}
 
 bool WebMachine::waitForEvent(SDL_Event& event, std::chrono::milliseconds timeout) {
-    // The page's events arrive only while it has its turn: it gets one every few milliseconds, so a
-    // click is taken in at once and not at the end of the whole wait.
-    constexpr std::chrono::milliseconds Turn{4};
-    for (auto left = timeout;; left -= Turn) {
+    // A page event of a kind the listeners miss is still taken in within this time.
+    constexpr std::chrono::milliseconds LongestRest{250};
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
         if (SDL_PollEvent(&event)) return true;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left <= std::chrono::milliseconds::zero()) return false;
-        emscripten_sleep(static_cast<unsigned>(std::min(left, Turn).count()));
+        restOnPage(static_cast<int>(std::min(left, LongestRest).count()));
     }
 }
 
