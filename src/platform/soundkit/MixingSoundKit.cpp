@@ -334,9 +334,12 @@ void MixingSoundKit::run(float* stereo, std::size_t frames) {
 
     std::lock_guard lock(mutex_);
     clipActive_ = clip_ && !clip_->finished();
-    const bool songHeard = song_ && !song_->ended() &&
-                           (fm_.left > 0.0f || fm_.right > 0.0f || fmTarget_.left > 0.0f || fmTarget_.right > 0.0f);
-    sounding_ = clipActive_ || songHeard || cutFramesLeft_ > 0 || speakerHz_ != 0;
+    // A song playing on unheard lets the device rest only once it is recorded whole: moving it on is
+    // then free, where making the rest of its first pass at once would hold the program up on waking.
+    const bool songMixed = song_ && !song_->ended() &&
+                           (fm_.left > 0.0f || fm_.right > 0.0f || fmTarget_.left > 0.0f || fmTarget_.right > 0.0f ||
+                            !song_->recording()->complete());
+    sounding_ = clipActive_ || songMixed || cutFramesLeft_ > 0 || speakerHz_ != 0;
     for (Command& command : commands)
         if (command.song || command.clip || command.faded) retired_.push_back(std::move(command));
 }

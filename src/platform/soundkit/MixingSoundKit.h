@@ -53,7 +53,8 @@ public:
     unsigned sampleRate() const { return sampleRate_; }
     // Nothing is heard and nothing waits to start: every mix would be silence until the program
     // starts something or turns the music up, so an audio device may rest meanwhile. A song may play
-    // on at music volume 0 (the pause box): the device hands the time it rested to passUnheard.
+    // on at music volume 0 (the pause box) once it is recorded whole: the device hands the time it
+    // rested to passUnheard.
     bool quiet();
     // The frames that went by while the device rested: a song playing unheard moves on by them, as
     // it would have been mixed. Only while nothing mixes.

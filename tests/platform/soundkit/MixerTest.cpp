@@ -323,10 +323,13 @@ TEST(Mixer, TheKitIsQuietOnlyWhileNothingPlaysOrWaitsToStart) {
     EXPECT_FALSE(kit.quiet()) << "any command waits for the next mix";
     mixMs(kit, 10);
     kit.setSongRepeat(true);
-    kit.startSong(makeCmf({{0, 12, 60}}, 48));
+    kit.startSong(makeCmf({{0, 12, 64}}, 48));  // a song not heard before: nothing of it recorded yet
     kit.setFmVolume(0, 0);
     mixMs(kit, 100);
-    EXPECT_TRUE(kit.quiet()) << "a song playing on at music volume 0, as under the pause box";
+    EXPECT_FALSE(kit.quiet()) << "a song at music volume 0 in its first pass: moving it on after a rest "
+                                 "would make the rest of its first pass at once";
+    mixMs(kit, 1200);
+    EXPECT_TRUE(kit.quiet()) << "a song recorded whole playing on at music volume 0, as under the pause box";
     kit.setFmVolume(1, 0);
     mixMs(kit, 10);
     EXPECT_FALSE(kit.quiet()) << "the music turned up";
