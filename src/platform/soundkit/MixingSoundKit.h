@@ -116,7 +116,7 @@ private:
     std::vector<Command> pending_;
     std::vector<Command> retired_;  // holding the songs and clips replaced, freed on the program's side
     bool clipActive_ = false;
-    bool sounding_ = false;  // the last mix ended with something still to be heard
+    bool sounding_ = false;  // the last mix ended with something to be heard, or a song still being recorded
     Clock::time_point lastMixAt_{};
 
     // The program's side: the recordings of the last songs started, newest first; two, for the menu's
