@@ -158,6 +158,13 @@ void showInstructions(Program& program, uint8_t area) {
     program.idle.expired = false;
 }
 
+void forgetPressesBeforeAnswers(Program& program) {
+    if (inDemo(program)) return;
+    readMouseState(program);
+    program.mouse.clicked = false;
+    program.mouse.pressSpent = program.mouse.buttons != 0;
+}
+
 void awardCoin(Program& program) {
     ++program.visit.visitCoins;
     program.sparkle.countdown = SparkleFrames;

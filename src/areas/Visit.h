@@ -84,6 +84,10 @@ bool takeFrameClick(Program& program, const Palette& palette, bool pointerActive
 void showInstructions(Program& program, uint8_t area);
 // The last line of every instructions box.
 inline constexpr std::string_view InstructionsEscapeLine = "Hit the [Esc] key to stop playing!";
+// A new problem's answers have just been drawn: nothing pressed before the child could see them
+// answers them (a tap as the wave drew back, as a penguin walked home), and a press still held is
+// spent until it is let go. In the attract loop every press still ends the show.
+void forgetPressesBeforeAnswers(Program& program);
 // The first-attempt coin along the top edge, turning for 13 frames before it rests.
 void awardCoin(Program& program);
 // The end-of-visit bookkeeping: the coins into the total, the latest and best visit, and a line in

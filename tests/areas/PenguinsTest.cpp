@@ -230,6 +230,29 @@ TEST(PenguinsVisit, AClickInThePauseAfterTheSpokenEquationIsNoAnswer) {
     EXPECT_EQ(countOf(events, "effect 14"), 1u) << "only the right penguin dove";
 }
 
+TEST(PenguinsVisit, ATapJustBeforeTheNewNumbersAppearIsNoAnswer) {
+    // The first problem answered right, then a tap on a penguin from tapAt for 60 ms; Esc 5 s into
+    // the second problem. secondPosed receives when the second problem's numbers were drawn.
+    auto play = [](std::optional<uint64_t> tapAt, std::optional<uint64_t>& secondPosed) {
+        return playWithHand([&](HeadlessMachine& machine, Program&, const Problem& first, uint64_t since) {
+            if (since == 500) pressOn(machine, penguinWith(first, first.sum()));
+            if (since == 560) machine.holdButtons(0);
+            if (!secondPosed && problemsOf(machine.events()).size() == 2) secondPosed = machine.now();
+            if (tapAt && machine.now() == *tapAt) pressOn(machine, 0);
+            if (tapAt && machine.now() == *tapAt + 60) machine.holdButtons(0);
+            if (secondPosed && machine.now() == *secondPosed + 5000) machine.typeKey(27);
+        });
+    };
+    std::optional<uint64_t> posed;
+    play(std::nullopt, posed);
+    ASSERT_TRUE(posed);
+    std::optional<uint64_t> posedAgain;
+    std::vector<std::string> events = play(*posed - 100, posedAgain);
+    EXPECT_EQ(posedAgain, posed) << "the same run up to the tap";
+    EXPECT_EQ(countOf(events, "effect 2"), 0u) << "the tap was no wrong choice";
+    EXPECT_EQ(countOf(events, "effect 14"), 1u) << "nor a right one: only the first problem's penguin dove";
+}
+
 TEST(PenguinsVisit, AWrongPenguinHeldDownAnswersOnceWhileTheFramesRunOn) {
     std::optional<Problem> problem;
     std::vector<std::string> events = playWithHand([&](HeadlessMachine& machine, Program&, const Problem& first,

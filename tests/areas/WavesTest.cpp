@@ -188,6 +188,45 @@ TEST(WavesVisit, ClicksAboveTheBandBelowItAndOnAClosedHolderDoNothing) {
     EXPECT_TRUE(timesOf(run.events, "scene tally").empty());
 }
 
+TEST(WavesVisit, TheRightHolderPressedDuringAWrongOnesReactionAndHeldAnswersWhenItEnds) {
+    std::optional<Problem> first;
+    std::optional<uint64_t> dismissed, wrongAt;
+    EventFeed feed;
+    auto aimAt = [&](HeadlessMachine& machine, bool right) {
+        auto found = std::find_if(first->holders.begin(), first->holders.end(),
+                                  [&](int value) { return (value == first->count) == right; });
+        machine.moveMouse(80 * static_cast<int>(found - first->holders.begin()) + 30, 25);
+        machine.holdButtons(1);
+    };
+    SimulationRun run = playVisit(AutoplayMode::None, [&](HeadlessMachine& machine) {
+        feed(machine, [&](const std::string& event) {
+            if (!first && event.find(" waves count ") != std::string::npos) first = problemsOf({event}).at(0);
+            if (!dismissed && event.ends_with(" scene instructions 1")) {
+                dismissed = machine.now() + 100;
+                machine.holdButtons(1);
+            }
+            if (!wrongAt && event.ends_with(" effect 10")) wrongAt = machine.now();
+        });
+        if (!dismissed || machine.now() < *dismissed) return;
+        const uint64_t since = machine.now() - *dismissed;
+        if (since == 0) machine.holdButtons(0);
+        if (since == 1000) aimAt(machine, false);
+        if (since == 1060) machine.holdButtons(0);
+        // The child presses the right holder while the wrong one still shakes its head, and holds on.
+        if (wrongAt && machine.now() == *wrongAt + 300) aimAt(machine, true);
+        if (wrongAt && machine.now() == *wrongAt + 4000) machine.holdButtons(0);
+        if (since == 12000) machine.typeKey(27);
+    });
+    ASSERT_TRUE(wrongAt);
+    std::vector<uint64_t> reactionEnds = timesOf(run.events, "effect 2");
+    std::vector<uint64_t> cheers = timesOf(run.events, "effect 11");
+    ASSERT_EQ(reactionEnds.size(), 1u);
+    ASSERT_EQ(cheers.size(), 1u) << "the held press answered";
+    EXPECT_GT(cheers[0], reactionEnds[0]);
+    EXPECT_LT(cheers[0], *wrongAt + 4000) << "while it was still held";
+    EXPECT_TRUE(timesOf(run.events, "effect 1").empty()) << "no coin after a wrong choice";
+}
+
 // Waves on its own, with the autoplay answering right and a key pressed in the tenth problem: before
 // it is answered, the problem is left unfinished; while its cheer plays, the visit is complete
 // anyway, and only Alt-X or Alt-Q still leave the program.

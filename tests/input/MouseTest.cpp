@@ -50,7 +50,7 @@ TEST(Mouse, AClickBetweenTwoReadsIsSeenOnce) {
     EXPECT_EQ(readMouse(bench.program, x, y), 0);
 }
 
-TEST(Mouse, APressCountsOnlyWhileTheProgramListens) {
+TEST(Mouse, AHeldButtonCountsAndALetGoPressOnlyWhenReadSoonAfter) {
     struct Case {
         const char* what;
         uint64_t sinceRead;  // from the last read to the press
@@ -61,7 +61,8 @@ TEST(Mouse, APressCountsOnlyWhileTheProgramListens) {
     for (const Case& c : {Case{"a click between two reads of a frame", 100, 60, false, 1},
                           Case{"a press just before the mouse is read again", 2000, 100, true, 1},
                           Case{"a click while nothing read the mouse", 2000, 1000, false, 0},
-                          Case{"a press while nothing read the mouse, still held", 2000, 1000, true, 0}}) {
+                          Case{"a click just after a read, then a long wait", 20, 1000, false, 0},
+                          Case{"a press while nothing read the mouse, still held", 2000, 1000, true, 1}}) {
         Bench bench;
         requireMouse(bench.program);
         int16_t x = 0, y = 0;

@@ -227,6 +227,7 @@ void IceFishingVisit::poseProblem() {
     // The lake fades in with the first problem's equation already in the sky.
     if (program.visit.problemsAttempted == 1 && !demo()) fadeIn(program, palette(), FadeSteps, FadeDelayMs);
     traceProblem();
+    forgetPressesBeforeAnswers(program);
     offerOpenHoles();
     if (!program.progress.instructionsShown[Area] && !demo()) {
         frame();

@@ -345,6 +345,7 @@ void PenguinsVisit::posePenguinProblem() {
                      displaySurface(program), true);
     }
     traceProblem();
+    forgetPressesBeforeAnswers(program);
     offerPenguins();
 }
 

@@ -518,6 +518,7 @@ void SandBrushingVisit::poseProblem() {
     poseBrushingTide();
     program.drawnPointerX = program.drawnPointerY = 1;
     saveUnderBrush();
+    forgetPressesBeforeAnswers(program);
     offerChoices();
 }
 

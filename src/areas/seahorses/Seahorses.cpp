@@ -256,6 +256,7 @@ void SeahorsesVisit::poseProblem() {
     showInstructions(program, Area);
     // The attract loop shows the whale coming by at every problem.
     if (demo()) startVisitor();
+    forgetPressesBeforeAnswers(program);
     offerSeahorses();
 }
 

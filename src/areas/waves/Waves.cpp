@@ -237,6 +237,7 @@ void WavesVisit::scatterDecorations() {
 void WavesVisit::poseProblem() {
     poseCountingProblem();
     setAreaMouseWindow(program, Area);
+    forgetPressesBeforeAnswers(program);
     offerOpenHolders();
     frame();
     showInstructions(program, Area);

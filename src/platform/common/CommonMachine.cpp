@@ -182,23 +182,19 @@ bool CommonMachine::resetMouse() {
     rangeMaxY_ = 199;
     moveMouseTo(320, 100);
     buttonsLatched_ = 0;
-    buttonsUnheard_ = 0;
     return true;
 }
 
 MouseDriverReading CommonMachine::readMouseDriver() {
     idlePoll();
     const uint64_t now = clockMilliseconds();
-    const bool heardBefore = lastPressMs_ <= lastReadMs_ + ListeningGapMs;
-    const bool heardAfter = now <= lastPressMs_ + ListeningGapMs;
-    if (buttonsLatched_ != 0 && !heardBefore && !heardAfter) {
-        buttonsUnheard_ |= buttonsLatched_ & buttonsDown_;
-        buttonsLatched_ = 0;
-    }
+    // A button still down counts whenever it is read; a press already let go counts only when the
+    // mouse is read soon enough after it to be the scene the child saw.
+    const uint16_t released = buttonsLatched_ & ~buttonsDown_;
+    if (released != 0 && now > lastPressMs_ + ListeningGapMs) buttonsLatched_ &= ~released;
     MouseDriverReading reading{static_cast<uint16_t>(mouseX_), static_cast<uint16_t>(mouseY_),
-                               static_cast<uint16_t>((buttonsDown_ & ~buttonsUnheard_) | buttonsLatched_)};
+                               static_cast<uint16_t>(buttonsDown_ | buttonsLatched_)};
     buttonsLatched_ = 0;
-    lastReadMs_ = now;
     return reading;
 }
 
@@ -211,7 +207,6 @@ void CommonMachine::setMouseButtons(uint16_t buttons) {
     const uint16_t pressed = buttons & ~buttonsDown_;
     if (pressed != 0) lastPressMs_ = clockMilliseconds();
     buttonsLatched_ |= pressed;
-    buttonsUnheard_ &= buttons;
     buttonsDown_ = buttons;
 }
 

@@ -129,12 +129,9 @@ private:
     int mouseY_ = 100;
     uint16_t buttonsDown_ = 0;
     uint16_t buttonsLatched_ = 0;
-    // A press counts only while the program listens: the driver was read at most ListeningGapMs
-    // before it, or is read at most that long after it. A press made while nothing read the mouse
-    // (an animation, a wait, a fade) is dropped, and its button reads as up until it is let go.
-    uint64_t lastReadMs_ = 0;
+    // A press let go before the mouse was read counts only when the read came at most ListeningGapMs
+    // after it: a click made while nothing read the mouse (an animation, a wait, a fade) is dropped.
     uint64_t lastPressMs_ = 0;
-    uint16_t buttonsUnheard_ = 0;
     int rangeMinX_ = 0, rangeMaxX_ = 639, rangeMinY_ = 0, rangeMaxY_ = 199;
     std::array<uint8_t, ScreenBytes> shownGraphics_{};
     std::array<uint8_t, TextBytes> shownText_{};
