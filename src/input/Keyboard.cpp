@@ -12,6 +12,12 @@ void flushKeyboard(Program& program) {
     while (keyWaiting(program)) readKey(program);
 }
 
+AwaitedAnswer::AwaitedAnswer(Program& program, TypedQuestion question, std::size_t longestLine) : program_(program) {
+    program_.machine.questionAsked(question, longestLine);
+}
+
+AwaitedAnswer::~AwaitedAnswer() { program_.machine.questionAsked(TypedQuestion::None, 0); }
+
 bool touched(Program& program) { return program.mouse.buttons != 0 || keyWaiting(program); }
 
 }  // namespace numora

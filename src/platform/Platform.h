@@ -36,6 +36,14 @@ struct MouseDriverReading {
     uint16_t buttons = 0;
 };
 
+// What the program waits for while it reads keys for an answer: a machine without keys (a touch
+// screen) offers another way to give it, which arrives as the keys that would have typed it.
+enum class TypedQuestion {
+    None,      // no answer is awaited
+    YesOrNo,   // Y or N
+    Line,      // a line of text ended by Return; Return alone gives no answer
+};
+
 // An open file of the current directory. Every operation reports success; the program decides what
 // a failure means. A file opened by createFile replaces the old one only when it is closed
 // successfully, so an interrupted write never leaves a damaged file behind.
@@ -118,6 +126,9 @@ public:
     virtual void reportProblem(std::string_view message) = 0;
     virtual void clearScreen() = 0;
     virtual void disableCtrlBreak() = 0;
+    // The program now waits for an answer to question, a line of at most longestLine characters;
+    // TypedQuestion::None when it waits no more.
+    virtual void questionAsked(TypedQuestion question, std::size_t longestLine) = 0;
 
     // Mouse driver.
     virtual bool resetMouse() = 0;  // true when a driver answers

@@ -47,6 +47,7 @@ void askPlayerName(Program& program, std::string& name) {
     drawBox(program, 11, 81, 311, 94, InsideColour, true);
     drawSmallText(program, 19, TextY, "What is your first name? ", display, false);
     program.machine.sceneEntered("name");
+    AwaitedAnswer asking(program, TypedQuestion::Line, NameEntryLimit);
 
     uint8_t key = 0;
     do {

@@ -25,6 +25,7 @@ void print(Program& program, std::string_view text) { program.machine.writeText(
 
 // Y or N, read without echo; every other key (an extended key whole) is ignored.
 bool askYesOrNo(Program& program) {
+    AwaitedAnswer asking(program, TypedQuestion::YesOrNo);
     for (;;) {
         uint8_t key = readKey(program);
         if (key == 0) {
@@ -34,6 +35,11 @@ bool askYesOrNo(Program& program) {
         if (key == 'Y' || key == 'y') return true;
         if (key == 'N' || key == 'n') return false;
     }
+}
+
+std::string readNameLine(Program& program) {
+    AwaitedAnswer asking(program, TypedQuestion::Line, PlayerNameLimit);
+    return program.machine.readLine(NameLineLimit);
 }
 
 void writeStoredSettings(Program& program) {
@@ -86,7 +92,7 @@ void runFirstRunDialogue(Program& program) {
     printLine(program, "name right now.  Pressing the return key will bypass this option.");
     printLine(program, "");
     print(program, "First name of only child to use Brinwick: ");
-    std::string line = program.machine.readLine(NameLineLimit);
+    std::string line = readNameLine(program);
     if (!line.empty()) {
         std::string name = line.substr(0, PlayerNameLimit);
         if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');

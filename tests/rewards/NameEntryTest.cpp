@@ -38,6 +38,25 @@ TEST(NameEntry, ShapesLimitsAndKeepsTheOldNameWhenGivenUp) {
     }
 }
 
+// A touch screen has no keys: a tap ends the entry as Enter does, with what was typed so far.
+TEST(NameEntry, ATapEndsTheEntryAsEnterDoes) {
+    for (const Typing& c : {Typing{{}, "Pemby", "Pemby"}, Typing{{'l', 'u'}, "Pemby", "Lu"}}) {
+        Bench bench;
+        enterGraphicsMode(bench.program);
+        std::string name = c.before;
+        for (uint8_t key : c.keys) bench.machine.typeKey(key);
+        bench.machine.setStepObserver([&] {
+            if (bench.machine.now() == 500) bench.machine.holdButtons(1);
+            if (bench.machine.now() == 560) bench.machine.holdButtons(0);
+        });
+        askPlayerName(bench.program, name);
+        EXPECT_EQ(name, c.after);
+        EXPECT_LT(bench.machine.now(), 700u);
+        bench.machine.holdButtons(1);
+        EXPECT_FALSE(bench.machine.keyWaiting()) << "once answered, a press types nothing";
+    }
+}
+
 TEST(NameEntry, TheCursorBlinksEveryTenthOfASecond) {
     Bench bench;
     enterGraphicsMode(bench.program);

@@ -46,6 +46,18 @@ TEST(FirstRunDialogue, OtherKeysAreIgnoredUntilYesOrNo) {
     EXPECT_NE(run.console.find("(Y/N)? Yes\n"), std::string::npos);
 }
 
+// A touch screen has no keys: a tap answers No, a second one skips the name, as Return would.
+TEST(FirstRunDialogue, TapsAnswerNoAndSkipTheName) {
+    TempDirectory dir;
+    writeBlankDataFiles(dir);
+    SimulationRun run = simulate(dir, "wait dialog\n+500 click 160 100\n"
+                                      "+500 click 20 20\n" + LeaveThroughTheMenu);
+    ASSERT_EQ(run.result.exitStatus, 0) << run.console;
+    EXPECT_EQ(dir.readFile("QIL.CFG"), storedBytes({0, 8, 8}));
+    EXPECT_FALSE(dir.has("QIL.NAM"));
+    EXPECT_NE(run.console.find("(Y/N)? No\n"), std::string::npos);
+}
+
 // The title screen before it hides the cursor; each question shows it again right after its text.
 TEST(FirstRunDialogue, TheCursorWaitsWhereEachAnswerGoes) {
     struct Case {

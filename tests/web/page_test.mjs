@@ -1,15 +1,19 @@
 // The web page in headless Chromium, as a child's first visits: serves the page's folder on a loopback
 // port and opens it; the canvas must show the simulator's pictures of the same screens (each pixel of
 // the simulator's picture compared with the middle of its place on the page). The first visit answers
-// the first-run questions (no lock-out, the name Mia) and waits until the browser's storage has the
-// files; the second, after a reload, must find them: no questions, the opening screen at once, then
-// taps on the touch screen lead to the main menu; the full-screen button switches the page to full
-// screen and back; Waves is played until its first right answer, whose coin must appear as the
-// simulator draws it; + and - change the volumes and Space pauses; Alt-X ends the game with the
-// page's closing line and its button to play again, which starts the game anew, where Esc leaves
-// Waves for the menu, whose Exit ends it too. A browser without WebAssembly gets a sentence, one
-// without Web Audio a note and the game without sound.
-// Then a damaged QIL.DAT in the page's storage (which the program reads before the packed data files)
+// the first-run questions with the keyboard (no lock-out, the name Mia typed into the page's field) and
+// waits until the browser's storage has the files; the second, after a reload, must find them: no
+// questions, the opening screen at once, then taps on the touch screen lead to the main menu; the
+// full-screen button switches the page to full screen and back; Waves is played until its first right
+// answer, whose coin must appear as the simulator draws it; + and - change the volumes and Space
+// pauses; Alt-X ends the game with the page's closing line and its button to play again, which starts
+// the game anew, where Esc leaves Waves for the menu, whose Exit ends it too.
+// Then, on a tablet and a phone held both ways, a new profile plays by touch alone (no key event):
+// the first-run questions with the page's buttons and field, the name question, Waves to a coin, the
+// page's volume, Pause and Menu, and a reload; the picture must keep its 4:3 shape beside or above the
+// controls. A browser without WebAssembly gets a sentence, one without Web Audio a note and the game
+// without sound, one without full screen no button for it.
+// Last, a damaged QIL.DAT in the page's storage (which the program reads before the packed data files)
 // must stop the program with its message shown on the page.
 //   node page_test.mjs PAGE_DIR REFERENCE_DIR [--cpu SECONDS]
 // With --cpu it measures instead of ending the test: the CPU the browser's processes use while the
@@ -28,6 +32,10 @@ const Tolerance = 40;        // per channel: the linear filter softens the edges
 const Enough = 0.99;         // of the cells that must agree
 const WaitMs = 90_000;       // a first load compiles the WebAssembly
 const Viewport = { width: 1280, height: 960 };
+// A tablet and a phone, each held both ways: the 4:3 picture must keep its shape at each.
+const TouchScreens = [{ width: 1024, height: 768 }, { width: 768, height: 1024 }, { width: 390, height: 844 },
+                      { width: 844, height: 390 }];
+const ShapeTolerance = 0.01;
 const CoinSettleMs = 300;    // after the next problem is posed
 const CoinBox = { left: 0, top: 182, right: 20, bottom: 199 };  // the first coin, bottom left of the beach
 
@@ -72,12 +80,10 @@ function readPng(bytes) {
   return { width, height, pixel: (x, y) => [0, 1, 2].map((c) => pixels[y * stride + x * channels + c]) };
 }
 
-// The share of the reference's pixels (those in box, or all) that the page shows, found in the 4:3
-// picture in the middle of the page.
+// The share of the reference's pixels (those in box, or all) that the page shows, found in the
+// picture's place on the page (the canvas, shot.picture).
 function agreement(reference, shot, box = { left: 0, top: 0, right: reference.width, bottom: reference.height }) {
-  const pictureWidth = Math.min(shot.width, Math.floor(shot.height * 4 / 3));
-  const pictureHeight = Math.floor(pictureWidth * 3 / 4);
-  const left = (shot.width - pictureWidth) / 2, top = (shot.height - pictureHeight) / 2;
+  const { x: left, y: top, width: pictureWidth, height: pictureHeight } = shot.picture;
   let equal = 0;
   for (let y = box.top; y < box.bottom; y++) {
     for (let x = box.left; x < box.right; x++) {
@@ -111,24 +117,41 @@ const browser = await puppeteer.launch({
   headless: true,
   args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
 });
-const page = await browser.newPage();
-page.on('console', (message) => console.log(`page: ${message.text()}`));
-page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
-await page.setViewport({ ...Viewport, deviceScaleFactor: 1, hasTouch: true });
-// What the program tells a watching page: the answers open to the child and its events.
-await page.evaluateOnNewDocument(() => {
-  window.observed = { targets: [], events: [] };
-  window.Module = {
-    numoraObserver: {
-      answersOpen: (targets) => { window.observed.targets = targets; },
-      answersClosed: () => { window.observed.targets = []; },
-      traceEvent: (event) => { window.observed.events.push(event); },
-    },
-  };
-});
+// The page every helper below acts on: the keyboard-and-mouse visits first, then each touch screen's.
+let page;
+// A page that logs what the game prints, at the viewport's size, told what the program does: the answers
+// open to the child and its events. It counts the key events it sees.
+async function openPage(on, viewport, touchOnly = false) {
+  const opened = await on.newPage();
+  opened.on('console', (message) => console.log(`page: ${message.text()}`));
+  opened.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  await opened.setViewport({ ...viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: touchOnly });
+  await opened.evaluateOnNewDocument(() => {
+    window.observed = { targets: [], events: [], keyEvents: 0 };
+    ['keydown', 'keyup', 'keypress'].forEach((name) => window.addEventListener(name, () => { window.observed.keyEvents++; }, true));
+    window.Module = {
+      numoraObserver: {
+        answersOpen: (targets) => { window.observed.targets = targets; },
+        answersClosed: () => { window.observed.targets = []; },
+        traceEvent: (event) => { window.observed.events.push(event); },
+      },
+    };
+  });
+  return opened;
+}
+page = await openPage(browser, Viewport);
 const screens = {};
 for (const name of ['title-text', 'opening', 'menu', 'waves-coin']) screens[name] = readPng(fs.readFileSync(path.join(referenceDir, `${name}.png`)));
-const shot = async (on = page) => readPng(Buffer.from(await on.screenshot({ type: 'png' })));
+// Where the picture is on the page: the canvas, which the page keeps in the picture's shape.
+const pictureRect = (on = page) => on.evaluate(() => {
+  const rect = document.getElementById('canvas').getBoundingClientRect();
+  return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
+});
+const shot = async (on = page) => {
+  const png = readPng(Buffer.from(await on.screenshot({ type: 'png' })));
+  png.picture = await pictureRect(on);
+  return png;
+};
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Waits until test(value of probe) holds; fails with what it waited for.
@@ -144,23 +167,27 @@ async function waitFor(what, probe, test, limitMs = WaitMs) {
   throw new Error(`${what}: not seen in ${limitMs / 1000} s (last: ${value}); the page is in page-test-failed.png`);
 }
 
+// A phone shows the picture less than twice its size, filtered down from twice: the edges of its
+// pixels blend, and the thin strokes of the text screen in part.
+const EnoughOnAPhone = 0.9;
+const PhonePictureWidth = 640;
+const enoughAt = async (on = page) => ((await pictureRect(on)).width >= PhonePictureWidth ? Enough : EnoughOnAPhone);
 async function expectScreen(name, limitMs, on = page) {
-  const { value, seconds } = await waitFor(`the ${name} screen`, async () => agreement(screens[name], await shot(on)),
-                                           (share) => share >= Enough, limitMs);
   const reference = screens[name];
+  const needed = await enoughAt(on);
+  const { value, seconds } = await waitFor(`the ${name} screen`, async () => agreement(reference, await shot(on)),
+                                           (share) => share >= needed, limitMs);
   console.log(`${name}: ${(value * 100).toFixed(2)}% of the simulator's ${reference.width}x${reference.height} ` +
-              `pixels shown on the page (${Enough * 100}% needed), after ${seconds.toFixed(1)} s`);
+              `pixels shown on the page (${needed * 100}% needed), after ${seconds.toFixed(1)} s`);
 }
 
 // Where x, y of the program's 320x200 picture is on the page.
-function onPage(x, y) {
-  const pictureWidth = Math.min(Viewport.width, Math.floor(Viewport.height * 4 / 3));
-  const pictureHeight = Math.floor(pictureWidth * 3 / 4);
-  const left = (Viewport.width - pictureWidth) / 2, top = (Viewport.height - pictureHeight) / 2;
-  return [left + (x + 0.5) * pictureWidth / 320, top + (y + 0.5) * pictureHeight / 200];
+async function onPage(x, y) {
+  const picture = await pictureRect();
+  return [picture.x + (x + 0.5) * picture.width / 320, picture.y + (y + 0.5) * picture.height / 200];
 }
-const clickPicture = (x, y) => page.mouse.click(...onPage(x, y));
-const tapPicture = (x, y) => page.touchscreen.tap(...onPage(x, y));
+const clickPicture = async (x, y) => page.mouse.click(...await onPage(x, y));
+const tapPicture = async (x, y) => page.touchscreen.tap(...await onPage(x, y));
 const observedEvents = () => page.evaluate(() => window.observed.events);
 
 const pageMessage = () => page.evaluate(() =>
@@ -203,32 +230,158 @@ function browserCpuSeconds(browserPid) {
 // Touches (click or tap) on the sand below the pictures until the menu shows: they take the opening
 // and the title on to the menu, and do nothing there.
 async function goToMenu(touch) {
+  const needed = await enoughAt();
   await waitFor('the main menu', async () => {
     const share = agreement(screens.menu, await shot());
-    if (share < Enough) await touch(160, 190);
+    if (share < needed) await touch(160, 190);
     return share;
-  }, (share) => share >= Enough, 30_000);
+  }, (share) => share >= needed, 30_000);
   await expectScreen('menu', 5_000);
 }
 
-// Waves from the menu: Enter closes its instructions box (pressed each second until the first problem
-// is posed).
-// Clicks an area's portrait in the menu and closes its instructions until its first problem opens.
-async function enterArea(x, y, what) {
-  await clickPicture(x, y);
+// Clicks an area's portrait in the menu and closes its instructions until its first problem opens:
+// Enter, or with touch alone a tap on the picture's foot (no answer there), each second. With touch
+// alone the name question may come first (asked): the name is given in the page's field.
+async function enterArea(x, y, what, touch = false, asked = '') {
+  await (touch ? tapPicture : clickPicture)(x, y);
+  if (asked) await answerInField(asked);
   let lastEnter = Date.now();
   await waitFor(what, async () => {
     const open = await page.evaluate(() => window.observed.targets);
     if (open.length === 0 && Date.now() - lastEnter >= 1000) {
-      await page.keyboard.press('Enter');
+      if (touch) await tapPicture(160, 196);
+      else await page.keyboard.press('Enter');
       lastEnter = Date.now();
     }
     return open;
   }, (open) => open.length > 0, 30_000);
 }
 
-const enterWaves = () => enterArea(160, 40, 'the first Waves problem');
+const enterWaves = (touch = false, asked = '') => enterArea(160, 40, 'the first Waves problem', touch, asked);
 const enterPenguins = () => enterArea(55, 110, 'the first Penguins problem');
+
+// Touches the right holder each second (the holders take a touch only once the items have washed up)
+// until the coin's sound; returns the problem and where it touched.
+async function answerWavesUntilCoin(touch) {
+  const problem = (await observedEvents()).findLast((event) => event.startsWith('waves count'));
+  let lastTouch = 0, touched = '';
+  await waitFor('the coin\'s sound after the right answer', async () => {
+    const events = await observedEvents();
+    if (!events.includes('effect 1') && Date.now() - lastTouch >= 1000) {
+      const right = (await page.evaluate(() => window.observed.targets)).find((target) => target.right);
+      if (right) {
+        await (touch ? tapPicture : clickPicture)(right.x, right.y);
+        touched = `${right.x},${right.y}`;
+      }
+      lastTouch = Date.now();
+    }
+    return events;
+  }, (events) => events.includes('effect 1'), 30_000);
+  return `${problem}; the right holder ${touch ? 'tapped' : 'clicked'} at ${touched}, the coin's sound played`;
+}
+
+// The page's question shows a part (#yes-or-no or #line) to answer with.
+const questionShows = (part) => waitFor(`the page's ${part} for the question`,
+  () => page.evaluate((selector) => {
+    const element = document.querySelector(selector);
+    return getComputedStyle(document.getElementById('question')).display !== 'none' && !element.hidden;
+  }, part), (shown) => shown, 20_000);
+// A name given as a tablet's own keyboard gives it: the field filled without key events, then OK tapped.
+async function answerInField(name) {
+  await questionShows('#line');
+  await page.tap('#answer');
+  await page.$eval('#answer', (field, value) => {
+    field.value = value;
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }, name);
+  await page.tap('#line button[type=submit]');
+  await waitFor('the question answered', () => page.evaluate(() => getComputedStyle(document.getElementById('question')).display),
+                (display) => display === 'none', 10_000);
+}
+
+// The picture keeps its 4:3 shape, stays on the screen, and the controls stand beside it or below it,
+// never over it; a portrait screen shows it at full width.
+async function checkShape(viewport) {
+  const [picture, controls] = await page.evaluate(() => ['canvas', 'controls'].map((id) => {
+    const rect = document.getElementById(id).getBoundingClientRect();
+    return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
+  }));
+  const shape = picture.width / picture.height;
+  const where = `${viewport.width}x${viewport.height}`;
+  if (Math.abs(shape / (4 / 3) - 1) > ShapeTolerance) throw new Error(`${where}: the picture's shape is ${shape.toFixed(3)}`);
+  if (picture.x < 0 || picture.y < 0 || picture.x + picture.width > viewport.width + 0.5 || picture.y + picture.height > viewport.height + 0.5)
+    throw new Error(`${where}: the picture leaves the screen`);
+  const overlap = picture.x < controls.x + controls.width && controls.x < picture.x + picture.width &&
+                  picture.y < controls.y + controls.height && controls.y < picture.y + picture.height;
+  if (overlap) throw new Error(`${where}: the controls stand over the picture`);
+  if (viewport.height > viewport.width && Math.abs(picture.width - viewport.width) > 1)
+    throw new Error(`${where}: a portrait screen shows the picture ${picture.width} wide`);
+  return `${where}: the picture ${picture.width}x${picture.height} (shape ${shape.toFixed(4)}), ` +
+         `the controls ${controls.y >= picture.y + picture.height ? 'below' : 'beside'} it`;
+}
+
+// A family with only a tablet or a phone: a new profile, touch alone (not one key event), from the first
+// start to the first coin in Waves, the page's Pause and Menu, and a reload. Half of the screens give the
+// name at the first-run questions, the others skip it there and give it at the name question before Waves.
+async function playByTouch(viewport, nameAtFirstRun) {
+  const profile = await browser.createBrowserContext();
+  const keyboardPage = page;
+  page = await openPage(profile, viewport, true);
+  try {
+    await page.goto(address);
+    await expectScreen('title-text');
+    console.log(await checkShape(viewport));
+    await tapPicture(160, 100);
+    await questionShows('#yes-or-no');
+    await page.tap('#yes-or-no button[data-key="110"]');
+    if (nameAtFirstRun) {
+      await answerInField('mia');
+    } else {
+      await questionShows('#line');
+      await page.tap('#skip');
+    }
+    await waitFor('QIL.CFG in the browser\'s storage', saves, (count) => count >= 1);
+    await goToMenu(tapPicture);
+    await enterWaves(true, nameAtFirstRun ? '' : 'Lu');
+    console.log(`Waves by touch: ${await answerWavesUntilCoin(true)}`);
+    // During the cheer the keys wait: the controls are tried once the next problem is posed.
+    await waitFor('the second Waves problem', observedEvents,
+                  (events) => events.filter((event) => event.startsWith('waves count')).length >= 2, 20_000);
+    const [music, voice] = await lastVolumes();
+    await expectVolumes('#louder', [music + 1, voice + 1]);
+    await expectVolumes('#pause', [0, 0]);
+    await expectVolumes('#pause', [music + 1, voice + 1]);
+    await expectVolumes('#softer', [music, voice]);
+    let lastMenu = 0;
+    await waitFor('Waves left by the page\'s Menu', async () => {
+      const open = await page.evaluate(() => window.observed.targets.length);
+      if (open > 0 && Date.now() - lastMenu >= 1500) {
+        await page.tap('#menu');
+        lastMenu = Date.now();
+      }
+      return open;
+    }, (open) => open === 0, 15_000);
+    // The coin's tally and the rank, then the menu.
+    await goToMenu(tapPicture);
+    const menuShown = await page.evaluate(() => !document.getElementById('menu').hidden);
+    if (menuShown) throw new Error('the page offers Menu in the main menu, where Esc ends the game');
+    await waitFor('the end of the saves', () => page.evaluate(() => !Module.numoraStorage.saving), (done) => done);
+
+    await page.reload();
+    await expectScreen('title-text');
+    await tapPicture(160, 100);
+    await expectScreen('opening', 10_000);
+    const name = (await savedName()).replace(/\0+$/, '');
+    if (nameAtFirstRun && name !== 'Mia\r\n') throw new Error(`QIL.NAM holds ${JSON.stringify(name)}`);
+    const keyEvents = await page.evaluate(() => window.observed.keyEvents);
+    if (keyEvents !== 0) throw new Error(`${keyEvents} key events reached the page`);
+    console.log(`${viewport.width}x${viewport.height}: played by touch alone; after the reload no questions` +
+                (nameAtFirstRun ? `, QIL.NAM ${JSON.stringify(name)}` : ''));
+  } finally {
+    await profile.close();
+    page = keyboardPage;
+  }
+}
 
 // The volumes (music, voice) of the last "volumes" event.
 async function lastVolumes() {
@@ -236,25 +389,30 @@ async function lastVolumes() {
   return line.split(' ').slice(1).map(Number);
 }
 
-// Presses keys as a keyboard does (Shift and = for +) until the volumes change (a key that comes while
-// the waves wash the items in is dropped with the keyboard's buffer); fails unless the first new
-// volumes are the expected ones.
+// Presses keys as a keyboard does (Shift and = for +), or a control of the page, until the volumes
+// change (a key that comes while the waves wash the items in is dropped with the keyboard's buffer);
+// fails unless the first new volumes are the expected ones.
 async function expectVolumes(keys, expected) {
+  const what = typeof keys === 'string' ? `the page's ${keys}` : keys.join('+');
   for (let attempt = 0; attempt < 10; attempt++) {
     const before = (await observedEvents()).length;
-    for (const key of keys) await page.keyboard.down(key);
-    for (const key of [...keys].reverse()) await page.keyboard.up(key);
+    if (typeof keys === 'string') {
+      await page.tap(keys);
+    } else {
+      for (const key of keys) await page.keyboard.down(key);
+      for (const key of [...keys].reverse()) await page.keyboard.up(key);
+    }
     const started = Date.now();
     while (Date.now() - started < 1500) {
       const change = (await observedEvents()).slice(before).find((event) => event.startsWith('volumes '));
       if (change) {
-        if (change !== `volumes ${expected.join(' ')}`) throw new Error(`${keys.join('+')}: ${change}, expected ${expected.join(' ')}`);
+        if (change !== `volumes ${expected.join(' ')}`) throw new Error(`${what}: ${change}, expected ${expected.join(' ')}`);
         return;
       }
       await pause(100);
     }
   }
-  throw new Error(`${keys.join('+')} changed no volume in 15 s`);
+  throw new Error(`${what} changed no volume in 15 s`);
 }
 
 let status = 1;
@@ -281,9 +439,10 @@ try {
 
   await page.reload();
   await expectScreen('title-text');
-  const name = await savedName();
-  console.log(`QIL.NAM after the reload: ${JSON.stringify(name.replace(/\0+$/, ''))}`);
-  if (!name.includes('Mia')) throw new Error('the name was not kept');
+  const name = (await savedName()).replace(/\0+$/, '');
+  console.log(`QIL.NAM after the reload: ${JSON.stringify(name)}`);
+  // Typed into the page's field, the name reached the program once, not also as the game's own keys.
+  if (name !== 'Mia\r\n') throw new Error('the name was not kept as typed');
   await page.keyboard.press('Space');
   await expectScreen('opening', 10_000);
   // Taps on the sand below the pictures take the opening and the title on to the menu, and do
@@ -294,6 +453,8 @@ try {
   await page.click('#fullscreen');
   await waitFor('full screen after its button', () => page.evaluate(() => Boolean(document.fullscreenElement)),
                 (full) => full, 5_000);
+  await waitFor('the button saying it leaves full screen', () => page.evaluate(() => document.getElementById('fullscreen').textContent),
+                (text) => text === 'Leave full screen', 5_000);
   await page.click('#fullscreen');
   await waitFor('the page back from full screen', () => page.evaluate(() => Boolean(document.fullscreenElement)),
                 (full) => !full, 5_000);
@@ -317,23 +478,7 @@ try {
   }
 
   await enterWaves();
-  const problem = (await observedEvents()).findLast((event) => event.startsWith('waves count'));
-  // The holders take a click only once the items have washed up: the right one is clicked each
-  // second until the coin's sound.
-  let lastClick = 0, clicked = '';
-  await waitFor('the coin\'s sound after the right answer', async () => {
-    const events = await observedEvents();
-    if (!events.includes('effect 1') && Date.now() - lastClick >= 1000) {
-      const right = (await page.evaluate(() => window.observed.targets)).find((target) => target.right);
-      if (right) {
-        await clickPicture(right.x, right.y);
-        clicked = `${right.x},${right.y}`;
-      }
-      lastClick = Date.now();
-    }
-    return events;
-  }, (events) => events.includes('effect 1'), 30_000);
-  console.log(`Waves: ${problem}; the right holder clicked at ${clicked}, the coin's sound played`);
+  console.log(`Waves: ${await answerWavesUntilCoin(false)}`);
   await waitFor('the second Waves problem', observedEvents,
                 (events) => events.filter((event) => event.startsWith('waves count')).length >= 2, 20_000);
   await pause(CoinSettleMs);
@@ -384,6 +529,8 @@ try {
                                            (text) => text.includes('ended'), 10_000);
   console.log(`Exit in the menu: the page says ${JSON.stringify(closing)}`);
 
+  for (const [index, viewport] of TouchScreens.entries()) await playByTouch(viewport, index % 2 === 0);
+
   // A browser without WebAssembly gets a sentence instead of the game; one without Web Audio gets a
   // note, and the game without sound.
   const bare = await browser.newPage();
@@ -395,7 +542,13 @@ try {
   await bare.close();
   const mute = await browser.newPage();
   await mute.setViewport({ ...Viewport, deviceScaleFactor: 1 });
-  await mute.evaluateOnNewDocument(() => { delete window.AudioContext; delete window.webkitAudioContext; });
+  // Nor full screen, as on an iPhone: the page offers no button for it.
+  await mute.evaluateOnNewDocument(() => {
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
+    for (const name of ['fullscreenEnabled', 'webkitFullscreenEnabled'])
+      Object.defineProperty(Document.prototype, name, { get: () => false });
+  });
   await mute.goto(address);
   const note = await mute.evaluate(() => document.getElementById('note').textContent);
   // The note stands over the picture's corner: it is put aside to compare the picture.
@@ -403,6 +556,9 @@ try {
   await expectScreen('title-text', WaitMs, mute);
   console.log(`without Web Audio: the game starts and the page notes ${JSON.stringify(note)}`);
   if (!note.includes('sound')) throw new Error('no note about the missing sound');
+  const fullscreenOffered = await mute.evaluate(() => !document.getElementById('fullscreen').hidden);
+  console.log(`without full screen: ${fullscreenOffered ? 'the button is still offered' : 'no full-screen button'}`);
+  if (fullscreenOffered) throw new Error('a browser without full screen is offered the button');
   await mute.close();
 
   await page.evaluate(() => {

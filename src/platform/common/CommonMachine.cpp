@@ -86,6 +86,8 @@ uint8_t CommonMachine::readKey() {
     return code;
 }
 
+void CommonMachine::questionAsked(TypedQuestion question, std::size_t) { question_ = question; }
+
 void CommonMachine::pushExtendedKey(uint8_t scanCode) {
     keys_.push_back(0);
     keys_.push_back(scanCode);
@@ -206,6 +208,8 @@ void CommonMachine::moveMouseTo(int driverX, int driverY) {
 void CommonMachine::setMouseButtons(uint16_t buttons) {
     const uint16_t pressed = buttons & ~buttonsDown_;
     if (pressed != 0) lastPressMs_ = clockMilliseconds();
+    if (pressed != 0 && question_ == TypedQuestion::YesOrNo) pushKey('n');
+    if (pressed != 0 && question_ == TypedQuestion::Line) pushKey('\r');
     buttonsLatched_ |= pressed;
     buttonsDown_ = buttons;
 }

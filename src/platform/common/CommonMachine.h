@@ -48,6 +48,9 @@ public:
     void reportProblem(std::string_view message) override;
     void clearScreen() override;
     void disableCtrlBreak() override {}
+    // A press of a button or a finger while a question waits gives the answer Return would give
+    // (none: No, an empty line), so that a touch screen is never stuck at a question.
+    void questionAsked(TypedQuestion question, std::size_t longestLine) override;
 
     bool resetMouse() override;
     MouseDriverReading readMouseDriver() override;
@@ -124,6 +127,7 @@ private:
     bool cursorVisible_ = true;
 
     std::deque<uint8_t> keys_;
+    TypedQuestion question_ = TypedQuestion::None;
 
     int mouseX_ = 320;
     int mouseY_ = 100;

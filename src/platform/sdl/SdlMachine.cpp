@@ -19,7 +19,6 @@ namespace {
 
 constexpr int PictureWidth = 320;
 constexpr int AspectHeight = 240;  // the 200 rows stretched to the 4:3 shape of a VGA monitor
-constexpr int MinimumWindowWidth = 640;
 constexpr int TextWidth = 640, TextHeight = 400;
 
 // Without a display SDL falls back to drivers whose window nobody sees; only a user who names the
@@ -67,7 +66,8 @@ SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::files
     // Only now: an OpenGL renderer makes the window anew without its minimum size, SDL ignores the
     // minimum size of a fullscreen window, and some window managers read it only when the window
     // first appears.
-    SDL_SetWindowMinimumSize(window_, MinimumWindowWidth, MinimumWindowWidth * pictureHeight_ / PictureWidth);
+    if (options.minimumWidth > 0)
+        SDL_SetWindowMinimumSize(window_, options.minimumWidth, options.minimumWidth * pictureHeight_ / PictureWidth);
     if (options.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     setWindowIcon();
     SDL_ShowWindow(window_);
@@ -267,7 +267,7 @@ void SdlMachine::handleText(const char* utf8) {
 bool SdlMachine::pumpEvents() {
     audio_.keepUp();
     lastPump_ = Clock::now();
-    bool any = false;
+    bool any = takeOtherInput();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         handleEvent(event);

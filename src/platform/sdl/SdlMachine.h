@@ -24,6 +24,8 @@ struct WindowOptions {
     bool audioRestsWhenQuiet = true;  // a browser's audio once closed stays silent until the next click
     // Where whole song recordings are kept between runs, so each song is synthesised once; none by default.
     std::optional<std::filesystem::path> songRecordings = std::nullopt;
+    // The narrowest the window may be made; a page's picture fits any screen, a phone's too.
+    int minimumWidth = 640;
 };
 
 class SdlMachine : public CommonMachine {
@@ -52,10 +54,13 @@ protected:
     // Sleeps until an event comes (true, the event taken) or the time is up; the browser's machine
     // hands the page its turn while it waits.
     virtual bool waitForEvent(SDL_Event& event, std::chrono::milliseconds timeout);
+    // Takes in input that reaches the machine beside SDL's events (the page's own buttons); true when
+    // there was some.
+    virtual bool takeOtherInput() { return false; }
 
 private:
     using Clock = std::chrono::steady_clock;
-    // Takes in the events waiting; true when there were any.
+    // Takes in the events and other input waiting; true when there were any.
     bool pumpEvents();
     void handleEvent(const SDL_Event& event);
     // Sleeps until an event comes or the deadline passes, showing on the way the last picture the

@@ -13,6 +13,7 @@ constexpr uint16_t PageAudioBufferFrames = 2048;
 
 WindowOptions pageWindow() {
     WindowOptions options;
+    options.minimumWidth = 0;
     options.audioBufferFrames = PageAudioBufferFrames;
     options.audioRestsWhenQuiet = false;
     return options;
@@ -45,6 +46,21 @@ EM_ASYNC_JS(void, restOnPage, (int milliseconds), {
     });
 });
 
+// The next key code a page's button typed, or -1.
+EM_JS(int, takePageKey, (), {
+    const keys = Module.numoraKeys;
+    return keys && keys.length ? keys.shift() : -1;
+});
+
+const char* questionName(TypedQuestion question) {
+    switch (question) {
+    case TypedQuestion::YesOrNo: return "yes-or-no";
+    case TypedQuestion::Line: return "line";
+    case TypedQuestion::None: break;
+    }
+    return "none";
+}
+
 }  // namespace
 
 WebMachine::WebMachine(std::filesystem::path directory, std::filesystem::path dataDirectory)
@@ -57,11 +73,35 @@ bool WebMachine::waitForEvent(SDL_Event& event, std::chrono::milliseconds timeou
     constexpr std::chrono::milliseconds LongestRest{250};
     const auto until = std::chrono::steady_clock::now() + timeout;
     for (;;) {
+        if (takeOtherInput()) {
+            event = SDL_Event{};
+            event.type = SDL_USEREVENT;  // nothing more to take in: it only ends the wait
+            return true;
+        }
         if (SDL_PollEvent(&event)) return true;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left <= std::chrono::milliseconds::zero()) return false;
         restOnPage(static_cast<int>(std::min(left, LongestRest).count()));
     }
+}
+
+bool WebMachine::takeOtherInput() {
+    bool any = false;
+    for (int key = takePageKey(); key >= 0; key = takePageKey()) {
+        pushKey(static_cast<uint8_t>(key));
+        any = true;
+    }
+    return any;
+}
+
+void WebMachine::questionAsked(TypedQuestion question, std::size_t longestLine) {
+    EM_ASM({ if (Module.numoraAsk) Module.numoraAsk(UTF8ToString($0), $1); }, questionName(question),
+           static_cast<int>(longestLine));
+}
+
+void WebMachine::sceneEntered(std::string_view name, int) {
+    const std::string scene(name);
+    EM_ASM({ if (Module.numoraSceneEntered) Module.numoraSceneEntered(UTF8ToString($0)); }, scene.c_str());
 }
 
 void WebMachine::fileWritten(std::string_view) {

@@ -2,7 +2,8 @@
 // The browser's machine: the window's machine on SDL's web backend. Its waits hand the page its turn
 // (Asyncify unwinds the program's blocking loops and resumes them), its audio buffer is long enough
 // for a page that mixes between its other work, and each file it writes is copied into the browser's
-// storage at once.
+// storage at once. The page's own buttons type keys: the answers to the questions and the game's keys
+// for a touch screen.
 
 #include "platform/sdl/SdlMachine.h"
 
@@ -15,9 +16,16 @@ public:
     WebMachine(std::filesystem::path directory, std::filesystem::path dataDirectory);
     // A grown-up finds the files under the site's data in the browser, not in a folder.
     std::string writtenFilesFolder() const override { return "this browser's storage for this page"; }
+    // The page shows its own buttons for the answer (Yes and No, or a text field with OK and Skip),
+    // so that a tablet's keyboard opens; a tap on the picture answers nothing.
+    void questionAsked(TypedQuestion question, std::size_t longestLine) override;
+    // The page offers the controls the scene takes (Menu, Pause and the volume in an area).
+    void sceneEntered(std::string_view name, int number) override;
 
 protected:
     bool waitForEvent(SDL_Event& event, std::chrono::milliseconds timeout) override;
+    // The keys the page's buttons and its answer field typed (Module.numoraKeys).
+    bool takeOtherInput() override;
     void fileWritten(std::string_view name) override;
 };
 
