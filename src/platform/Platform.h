@@ -4,6 +4,7 @@
 // speaker, files in the current directory, and a sound kit. The program above this interface is the
 // same code on the real machine (SDL2) and on the simulated one (headless, virtual clock).
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -84,6 +85,13 @@ public:
     virtual void shutdown() = 0;
 };
 
+// Held while it lives: the lock of a folder, which copies of the program sharing the folder take in
+// turn around a read-change-replace of one file, so that none replaces what another has just added.
+class FolderLock {
+public:
+    virtual ~FolderLock() = default;
+};
+
 // Files of one folder. Names are plain file names; anything else is refused. Only regular files are
 // read: a named pipe, socket or device of that name counts as no file.
 class Folder {
@@ -98,6 +106,10 @@ public:
     // device, a pipe, a folder), which is left as it is. Where the folder takes no new file, the file
     // is rewritten in place.
     virtual std::unique_ptr<PlatformFile> createFile(std::string_view name) = 0;
+    // The folder's lock, waiting for it up to wait on the real clock (another copy's save is the
+    // other program's time, not this one's); null when another copy held it all that time. Where the
+    // folder cannot be locked at all, a lock that holds nothing: the program goes on as it always did.
+    virtual std::unique_ptr<FolderLock> lockFolder(std::chrono::milliseconds wait) = 0;
 };
 
 // The machine is also the Folder of the program's current directory.

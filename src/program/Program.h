@@ -59,6 +59,8 @@ struct Program {
     Presentation presentation;
     SparkleState sparkle;
     VisitState visit;
+    // Visits in the history's form that wait while another copy of the game saves the history.
+    std::vector<std::string> unsavedVisitLines;
     int16_t drawnPointerX = 0;
     int16_t drawnPointerY = 0;
 

@@ -59,11 +59,13 @@ std::string formatMoment(int64_t seconds) {
     return text;
 }
 
-// A name keeps its characters; only what would break a line or a column becomes a space.
+// A name keeps its characters; only what would break a line or a column becomes a space, and a name
+// with nothing to show is the nameless child's.
 std::string nameForLine(std::string_view name) {
     std::string clean(name);
     for (char& c : clean)
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    if (clean.find_first_not_of(' ') == std::string::npos) return std::string(NamelessChild);
     return clean;
 }
 
@@ -89,11 +91,12 @@ std::optional<VisitEntry> parseVisitLine(std::string_view line) {
     auto problems = parseCount(fields[3], MostProblems);
     auto coins = parseCount(fields[4], MostProblems);
     auto seconds = parseCount(fields[6], MostSeconds);
-    if (!started || fields[1].empty() || !area || *area < 1 || !problems || !coins || *coins > *problems ||
+    if (!started || !area || *area < 1 || !problems || !coins || *coins > *problems ||
         (fields[5] != "yes" && fields[5] != "no") || !seconds)
         return std::nullopt;
     visit.startedAt = *started;
-    visit.child = std::string(fields[1]);
+    // Earlier versions wrote an empty name as it was.
+    visit.child = nameForLine(fields[1]);
     visit.area = static_cast<uint8_t>(*area);
     visit.problems = *problems;
     visit.coins = *coins;
@@ -110,7 +113,8 @@ VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes) {
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
-        if (line == HistoryHeader || line.empty() || line == "\r") continue;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line == HistoryHeader || line.empty()) continue;
         if (std::optional<VisitEntry> visit = parseVisitLine(line)) {
             history.visits.push_back(std::move(*visit));
         } else {
@@ -125,22 +129,25 @@ std::optional<std::string> readHistoryText(Folder& folder) {
     if (!folder.nameTaken(HistoryFileName)) return std::string();
     std::unique_ptr<PlatformFile> file = folder.openFile(HistoryFileName);
     uint64_t size = 0;
-    // Far past what the game ever writes, the file is someone else's: it is left alone, not read.
-    if (!file || !file->size(size) || size > 4 * HistoryByteLimit) return std::nullopt;
-    std::string text(size, '\0');
+    if (!file || !file->size(size)) return std::nullopt;
+    // Of a file grown past the limit only its newest lines are read: they are all it keeps.
+    const uint64_t from = size > HistoryByteLimit ? size - HistoryByteLimit : 0;
+    if (from > UINT32_MAX || !file->seek(static_cast<uint32_t>(from))) return std::nullopt;
+    std::string text(size - from, '\0');
     bool whole = file->read(std::span(reinterpret_cast<uint8_t*>(text.data()), text.size())) == text.size();
     file->close();
     if (!whole) return std::nullopt;
+    if (from > 0) text.erase(0, std::min(text.size(), text.find('\n') + 1));  // a line cut in two
     return text;
 }
 
-std::string historyWithVisit(std::string_view text, const VisitEntry& visit) {
+std::string historyWithLines(std::string_view text, const std::vector<std::string>& newLines) {
     std::string body(text);
-    if (body.starts_with(HistoryHeader)) body.erase(0, std::min(body.size(), HistoryHeader.size() + 1));
+    if (body.starts_with(HistoryHeader)) body.erase(0, std::min(body.size(), body.find('\n') + 1));
     if (!body.empty() && !body.ends_with('\n')) body += '\n';
-    body += formatVisitLine(visit) + '\n';
+    for (const std::string& line : newLines) body += line + '\n';
     const std::size_t lines = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
-    // The new line itself is short, so the cutting stops before it.
+    // The new lines themselves are short, so the cutting stops before them.
     std::size_t cut = 0;
     for (std::size_t drop = lines > HistoryVisitLimit ? lines - HistoryVisitLimit : 0;
          drop > 0 || body.size() - cut > HistoryByteLimit; drop -= drop > 0 ? 1 : 0)
@@ -158,16 +165,29 @@ void keepVisit(Program& program, uint8_t area) {
     visit.coins = state.visitCoins;
     visit.finished = program.nextAction == ActionVisitComplete;
     visit.seconds = static_cast<unsigned>(std::clamp<int64_t>(program.machine.localSeconds() - state.startedAt, 0, MostSeconds));
+    program.unsavedVisitLines.push_back(formatVisitLine(visit));
+    keepUnsavedVisits(program);
+}
 
+void keepUnsavedVisits(Program& program, std::chrono::milliseconds lockWait) {
+    std::vector<std::string>& lines = program.unsavedVisitLines;
+    if (lines.empty()) return;
+    // Another copy of the game may be between reading the history and replacing it.
+    std::unique_ptr<FolderLock> lock = program.machine.lockFolder(lockWait);
+    if (!lock) {
+        note(program, "is being saved by another copy of the game; this visit is added at the next save");
+        return;
+    }
     std::optional<std::string> old = readHistoryText(program.machine);
     if (!old) {
         note(program, "cannot be read; this visit is not added to it");
-        return;
+    } else {
+        std::string text = historyWithLines(*old, lines);
+        std::unique_ptr<PlatformFile> file = program.machine.createFile(HistoryFileName);
+        if (!file || !file->write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) || !file->close())
+            note(program, "cannot be written; this visit is not added to it");
     }
-    std::string text = historyWithVisit(*old, visit);
-    std::unique_ptr<PlatformFile> file = program.machine.createFile(HistoryFileName);
-    if (!file || !file->write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) || !file->close())
-        note(program, "cannot be written; this visit is not added to it");
+    lines.clear();
 }
 
 }  // namespace numora

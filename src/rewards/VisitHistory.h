@@ -1,8 +1,10 @@
 #pragma once
 // Every visit of an area, kept between runs for the grown-ups' report: one tab-separated line per
-// visit in history.tsv beside QIL.CFG. The file is replaced whole on every visit, as QIL.CFG is, and
+// visit in history.tsv beside QIL.CFG. The file is replaced whole on every visit, as QIL.CFG is,
+// under the folder's lock so that copies of the game ending visits at once keep every line, and
 // keeps only the newest HistoryVisitLimit lines.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -22,6 +24,11 @@ inline constexpr std::string_view HistoryHeader = "started\tchild\tarea\tproblem
 inline constexpr std::size_t HistoryVisitLimit = 36500;
 // A file this large holds more than visits; its oldest lines go too.
 inline constexpr std::size_t HistoryByteLimit = 4 * 1024 * 1024;
+// A visit of a child whose name is empty, as the report shows it.
+inline constexpr std::string_view NamelessChild = "(no name)";
+// How long a copy waits for another to finish saving the history before it keeps its visit for the
+// next save.
+inline constexpr std::chrono::milliseconds HistoryLockWait{3000};
 
 struct VisitEntry {
     int64_t startedAt = 0;  // local seconds since 1970-01-01 00:00
@@ -45,13 +52,16 @@ struct VisitHistory {
 
 // The visits of the file's text; each line left out is named on notes.
 VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes);
-// The file's text; empty when there is none.
+// The file's text, empty when there is none; of a file beyond HistoryByteLimit only its newest lines.
 std::optional<std::string> readHistoryText(Folder& folder);
-// The file with one more line, its oldest lines dropped beyond the limits.
-std::string historyWithVisit(std::string_view text, const VisitEntry& visit);
+// The file with the lines added, its oldest lines dropped beyond the limits.
+std::string historyWithLines(std::string_view text, const std::vector<std::string>& lines);
 
 // The visit now being recorded, into the history; a history that cannot be read or written is
 // named on standard error and the game goes on.
 void keepVisit(Program& program, uint8_t area);
+// The visits not yet in the history (those that waited while another copy of the game saved it), into
+// it; they wait on when the other copy still holds the history after lockWait.
+void keepUnsavedVisits(Program& program, std::chrono::milliseconds lockWait = HistoryLockWait);
 
 }  // namespace numora

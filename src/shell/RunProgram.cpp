@@ -14,6 +14,7 @@
 #include "rewards/CoinTally.h"
 #include "rewards/NameEntry.h"
 #include "rewards/Progress.h"
+#include "rewards/VisitHistory.h"
 #include "scenes/Scene.h"
 #include "shell/AttractLoop.h"
 #include "shell/DataFiles.h"
@@ -136,6 +137,7 @@ void shutDown(Program& program) {
     shutdownSound(program);
     enterTextMode(program);
     if (program.settings.memoryReport) printMemoryReport(program);
+    keepUnsavedVisits(program);
     saveSettings(program);
     showTextScreen(program, ClosingTextScreen);
     throw ProgramExit{0};

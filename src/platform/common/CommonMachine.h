@@ -66,6 +66,7 @@ public:
     bool nameTaken(std::string_view name) override { return folder_.nameTaken(name); }
     std::unique_ptr<PlatformFile> openFile(std::string_view name) override { return folder_.openFile(name); }
     std::unique_ptr<PlatformFile> createFile(std::string_view name) override { return folder_.createFile(name); }
+    std::unique_ptr<FolderLock> lockFolder(std::chrono::milliseconds wait) override { return folder_.lockFolder(wait); }
     std::string writtenFilesFolder() const override { return folder_.directory().string(); }
 
     const RgbPalette& dac() const { return dac_; }

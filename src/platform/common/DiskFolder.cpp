@@ -1,8 +1,13 @@
 #include "platform/common/DiskFolder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
 
 namespace numora {
 
@@ -66,6 +71,20 @@ public:
         fd_ = -1;
         return ok;
     }
+
+private:
+    int fd_;
+};
+
+// The folder opened and locked; -1 for a lock that holds nothing.
+class HeldFolderLock final : public FolderLock {
+public:
+    explicit HeldFolderLock(int fd) : fd_(fd) {}
+    ~HeldFolderLock() override {
+        if (fd_ >= 0) ::close(fd_);  // closing the folder lets the lock go
+    }
+    HeldFolderLock(const HeldFolderLock&) = delete;
+    HeldFolderLock& operator=(const HeldFolderLock&) = delete;
 
 private:
     int fd_;
@@ -147,6 +166,26 @@ std::unique_ptr<PlatformFile> DiskFolder::createFile(std::string_view name) {
         *fileCalls_, target, replacing ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt, onReplaced);
     if (file || !replacing) return file;
     return rewriteInPlace(target, onReplaced);
+}
+
+std::unique_ptr<FolderLock> DiskFolder::lockFolder(std::chrono::milliseconds wait) {
+    constexpr std::chrono::milliseconds Retry{10};
+    int fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::make_unique<HeldFolderLock>(-1);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<HeldFolderLock>(fd);
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            ::close(fd);
+            return std::make_unique<HeldFolderLock>(-1);  // a file system without locks
+        }
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            ::close(fd);
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, Retry));
+    }
 }
 
 void DiskFolder::noteFile(std::string_view name, std::string where) {

@@ -25,6 +25,9 @@ public:
     bool nameTaken(std::string_view name) override;
     std::unique_ptr<PlatformFile> openFile(std::string_view name) override;
     std::unique_ptr<PlatformFile> createFile(std::string_view name) override;
+    // An advisory lock (flock) of the folder itself, which every copy of the program on this machine
+    // takes before it changes a file they share.
+    std::unique_ptr<FolderLock> lockFolder(std::chrono::milliseconds wait) override;
 
     const std::filesystem::path& directory() const { return directory_; }
     // The system calls that replace a file; a test may watch them.
