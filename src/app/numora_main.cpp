@@ -88,7 +88,7 @@ int writeAndOpenReport(const numora::Folders& folders) {
     int status = numora::writeProgressReport(folder, numora::readWallClock().day, std::cerr);
     if (status != 0) return status;
     std::filesystem::path page = folders.program / numora::ReportFileName;
-    if (!numora::openInBrowser(page)) std::cout << page.string() << '\n';
+    if (numora::openInBrowser(page, std::cerr) == numora::BrowserOpening::Failed) std::cout << page.string() << '\n';
     return 0;
 }
 

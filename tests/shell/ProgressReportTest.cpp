@@ -1,5 +1,9 @@
 // The grown-ups' report: the figures per child, area and week, the sentences, and the page.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <sstream>
 
@@ -117,6 +121,57 @@ TEST(ProgressReportCommand, WritesThePageBesideTheHistoryAndNamesTheLinesLeftOut
     std::ostringstream refused;
     EXPECT_EQ(writeProgressReport(unreadableFolder, Today, refused), 1);
     EXPECT_NE(refused.str().find("history.tsv cannot be read"), std::string::npos);
+}
+
+// In a shared classroom folder anyone may leave a link by the page's name: the page takes its place,
+// and the file it led to is left as it was.
+TEST(ProgressReportCommand, ThePageReplacesALinkOfItsNameInsteadOfWritingThroughIt) {
+    TempDirectory dir, elsewhere;
+    const std::filesystem::path victim = elsewhere.path() / "someone-elses-file";
+    elsewhere.writeFile("someone-elses-file", std::string("private"));
+    std::filesystem::permissions(victim, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink(victim, dir.path() / ReportFileName);
+    DiskFolder folder(dir.path());
+    std::ostringstream notes;
+    ASSERT_EQ(writeProgressReport(folder, Today, notes), 0) << notes.str();
+    EXPECT_EQ(elsewhere.readFile("someone-elses-file"), std::vector<uint8_t>({'p', 'r', 'i', 'v', 'a', 't', 'e'}));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / ReportFileName));
+    std::vector<uint8_t> page = dir.readFile(std::string(ReportFileName));
+    EXPECT_NE(std::string(page.begin(), page.end()).find("No visits are kept yet"), std::string::npos);
+}
+
+TEST(ProgressReportCommand, APageThatCannotBeWrittenNamesTheFolderAndWhy) {
+    TempDirectory dir;
+    ASSERT_EQ(::mkfifo((dir.path() / ReportFileName).c_str(), 0600), 0);
+    DiskFolder folder(dir.path());
+    std::ostringstream notes;
+    EXPECT_EQ(writeProgressReport(folder, Today, notes), 1);
+    EXPECT_NE(notes.str().find("cannot write progress-report.html in " + dir.path().string() + ": "), std::string::npos)
+        << notes.str();
+    EXPECT_NE(notes.str().find("not a regular file"), std::string::npos) << notes.str();
+}
+
+// xdg-open stood in for by a script in a folder of PATH's own.
+TEST(ProgressReportCommand, TheBrowserIsNotWaitedForBeyondItsAnswerTime) {
+    struct Case {
+        const char* script;
+        BrowserOpening expected;
+        const char* noted;
+    };
+    const char* oldPath = std::getenv("PATH");
+    const std::string keptPath = oldPath ? oldPath : "";
+    for (const Case& c : {Case{"exit 0", BrowserOpening::Opened, ""},
+                          Case{"exit 3", BrowserOpening::Failed, "xdg-open ended with status 3"},
+                          Case{"exec sleep 5", BrowserOpening::StillOpening, ""}}) {
+        TempDirectory bin;
+        bin.writeFile("xdg-open", "#!/bin/sh\n" + std::string(c.script) + "\n");
+        std::filesystem::permissions(bin.path() / "xdg-open", std::filesystem::perms::owner_all);
+        ::setenv("PATH", (bin.path().string() + ":" + keptPath).c_str(), 1);
+        std::ostringstream notes;
+        EXPECT_EQ(openInBrowser(bin.path() / "page.html", notes, std::chrono::milliseconds(300)), c.expected) << c.script;
+        EXPECT_NE(notes.str().find(c.noted), std::string::npos) << c.script << ": " << notes.str();
+    }
+    ::setenv("PATH", keptPath.c_str(), 1);
 }
 
 // Visits played by the autoplay on the simulator over several simulated weeks, then the report's

@@ -12,7 +12,8 @@
 // the first-run questions with the page's buttons and field, the name question, Waves to a coin, the
 // page's volume, Pause and Menu, and a reload; the picture must keep its 4:3 shape beside or above the
 // controls. A browser without WebAssembly gets a sentence, one without Web Audio a note and the game
-// without sound, one without full screen no button for it.
+// without sound, one without full screen no button for it; one without IndexedDB, or whose IndexedDB
+// refuses to store, plays with a note that the child's name and settings will not be kept.
 // Last, a damaged QIL.DAT in the page's storage (which the program reads before the packed data files)
 // must stop the program with its message shown on the page.
 //   node page_test.mjs PAGE_DIR REFERENCE_DIR [--cpu SECONDS]
@@ -415,6 +416,45 @@ async function expectVolumes(keys, expected) {
   throw new Error(`${what} changed no volume in 15 s`);
 }
 
+// A browser without IndexedDB, and one that refuses to store (a private window, a full disk).
+const StorageRefusals = [
+  ['without IndexedDB', () => { Object.defineProperty(window, 'indexedDB', { get: () => undefined }); }],
+  ['with IndexedDB refusing writes', () => {
+    IDBObjectStore.prototype.put = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+  }],
+];
+// The game plays all the same, from the first-run questions to the opening screen, and the page says
+// once that the child's name and settings will not be kept.
+async function playWithoutStorage(what, withoutStorage) {
+  const profile = await browser.createBrowserContext();
+  const keyboardPage = page;
+  page = await openPage(profile, Viewport);
+  try {
+    await page.evaluateOnNewDocument(withoutStorage);
+    await page.goto(address);
+    const hideNote = () => page.evaluate(() => { document.getElementById('note').style.display = 'none'; });
+    await waitFor('the game running', () => page.evaluate(() => Boolean(Module.calledRun)), (running) => running);
+    await hideNote();
+    await expectScreen('title-text');
+    await page.keyboard.press('Space');
+    await questionShows('#yes-or-no');
+    await page.keyboard.type('n');
+    await questionShows('#line');
+    await page.keyboard.type('Ann');
+    await page.keyboard.press('Enter');
+    const { value: note } = await waitFor(`the note ${what}`, () => page.evaluate(() => document.getElementById('note').textContent),
+                                          (text) => text.includes('will not keep'), 10_000);
+    await hideNote();
+    await expectScreen('opening', 10_000);
+    const notes = note.split('will not keep').length - 1;
+    console.log(`${what}: the game plays and the page notes ${JSON.stringify(note)}`);
+    if (notes !== 1) throw new Error(`the note about the storage stands ${notes} times`);
+  } finally {
+    await profile.close();
+    page = keyboardPage;
+  }
+}
+
 let status = 1;
 try {
   const loadStarted = Date.now();
@@ -560,6 +600,8 @@ try {
   console.log(`without full screen: ${fullscreenOffered ? 'the button is still offered' : 'no full-screen button'}`);
   if (fullscreenOffered) throw new Error('a browser without full screen is offered the button');
   await mute.close();
+
+  for (const [what, withoutStorage] of StorageRefusals) await playWithoutStorage(what, withoutStorage);
 
   await page.evaluate(() => {
     Module.FS.writeFile('/save/QIL.DAT', 'damaged');

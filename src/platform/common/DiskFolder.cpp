@@ -141,10 +141,19 @@ std::unique_ptr<PlatformFile> DiskFolder::openFile(std::string_view name) {
 
 std::unique_ptr<PlatformFile> DiskFolder::createFile(std::string_view name) {
     if (!isPlainFileName(name)) return nullptr;
-    const std::filesystem::path target = followLinks(pathOf(name));
+    return createFileAt(name, followLinks(pathOf(name)));
+}
+
+std::unique_ptr<PlatformFile> DiskFolder::createFileInPlaceOfLink(std::string_view name) {
+    if (!isPlainFileName(name)) return nullptr;
+    return createFileAt(name, pathOf(name));
+}
+
+std::unique_ptr<PlatformFile> DiskFolder::createFileAt(std::string_view name, const std::filesystem::path& target) {
     noteFile(name, "The folder is " + target.parent_path().string() + ".");
     struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    // A link left at target is what gets replaced: the new file takes a new file's permissions.
+    const bool replacing = ::lstat(target.c_str(), &old) == 0 && !S_ISLNK(old.st_mode);
     // A device, pipe or folder where the file should be is not the program's to replace.
     if (replacing && !S_ISREG(old.st_mode)) {
         const std::string what = target == pathOf(name)

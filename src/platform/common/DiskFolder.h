@@ -25,6 +25,9 @@ public:
     bool nameTaken(std::string_view name) override;
     std::unique_ptr<PlatformFile> openFile(std::string_view name) override;
     std::unique_ptr<PlatformFile> createFile(std::string_view name) override;
+    // As createFile, but a symbolic link of that name is replaced by the new file, never written
+    // through: for a file written in a folder others may write to, whose link could lead anywhere.
+    std::unique_ptr<PlatformFile> createFileInPlaceOfLink(std::string_view name);
     // An advisory lock (flock) of the folder itself, which every copy of the program on this machine
     // takes before it changes a file they share.
     std::unique_ptr<FolderLock> lockFolder(std::chrono::milliseconds wait) override;
@@ -43,6 +46,8 @@ public:
 private:
     std::filesystem::path pathOf(std::string_view name) const;
     std::filesystem::path readPathOf(std::string_view name) const;
+    // A file that replaces target, the name's own path or where its links lead, when closed.
+    std::unique_ptr<PlatformFile> createFileAt(std::string_view name, const std::filesystem::path& target);
     // A regular file of that name open for reading, or -1.
     int openForReading(std::string_view name);
     void noteFile(std::string_view name, std::string where);
