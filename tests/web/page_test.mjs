@@ -33,7 +33,8 @@ const Tolerance = 40;        // per channel: the linear filter softens the edges
 const Enough = 0.99;         // of the cells that must agree
 const WaitMs = 90_000;       // a first load compiles the WebAssembly
 const Viewport = { width: 1280, height: 960 };
-// A tablet and a phone, each held both ways: the 4:3 picture must keep its shape at each.
+// A tablet and a phone, each held both ways: the 4:3 picture must keep its shape at each. The second
+// browser's run, which checks the page again rather than the layout, plays two of them.
 const TouchScreens = [{ width: 1024, height: 768 }, { width: 768, height: 1024 }, { width: 390, height: 844 },
                       { width: 844, height: 390 }];
 const ShapeTolerance = 0.01;
@@ -113,11 +114,19 @@ const server = http.createServer((request, response) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const address = `http://127.0.0.1:${server.address().port}/`;
 
-const browser = await puppeteer.launch({
+// NUMORA_BROWSER=firefox plays the page in Debian's Firefox ESR instead of Chromium, its touch events on.
+const inFirefox = process.env.NUMORA_BROWSER === 'firefox';
+const browser = await puppeteer.launch(inFirefox ? {
+  browser: 'firefox',
+  executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+  headless: true,
+  extraPrefsFirefox: { 'dom.w3c_touch_events.enabled': 1 },
+} : {
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
 });
+console.log(`browser: ${await browser.version()}`);
 // The page every helper below acts on: the keyboard-and-mouse visits first, then each touch screen's.
 let page;
 // A page that logs what the game prints, at the viewport's size, told what the program does: the answers
@@ -126,7 +135,7 @@ async function openPage(on, viewport, touchOnly = false) {
   const opened = await on.newPage();
   opened.on('console', (message) => console.log(`page: ${message.text()}`));
   opened.on('pageerror', (error) => console.log(`page error: ${error.message}`));
-  await opened.setViewport({ ...viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: touchOnly });
+  await opened.setViewport({ ...viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: touchOnly && !inFirefox });
   await opened.evaluateOnNewDocument(() => {
     window.observed = { targets: [], events: [], keyEvents: 0 };
     ['keydown', 'keyup', 'keypress'].forEach((name) => window.addEventListener(name, () => { window.observed.keyEvents++; }, true));
@@ -390,7 +399,7 @@ async function lastVolumes() {
   return line.split(' ').slice(1).map(Number);
 }
 
-// Presses keys as a keyboard does (Shift and = for +), or a control of the page, until the volumes
+// Presses keys as a keyboard does, or a control of the page, until the volumes
 // change (a key that comes while the waves wash the items in is dropped with the keyboard's buffer);
 // fails unless the first new volumes are the expected ones.
 async function expectVolumes(keys, expected) {
@@ -436,7 +445,7 @@ async function playWithoutStorage(what, withoutStorage) {
     await waitFor('the game running', () => page.evaluate(() => Boolean(Module.calledRun)), (running) => running);
     await hideNote();
     await expectScreen('title-text');
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await questionShows('#yes-or-no');
     await page.keyboard.type('n');
     await questionShows('#line');
@@ -461,7 +470,7 @@ try {
   await page.goto(address);
   await expectScreen('title-text');
   console.log(`from the start of the load to the title: ${((Date.now() - loadStarted) / 1000).toFixed(2)} s`);
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   await waitFor('the first-run questions', async () => agreement(screens['title-text'], await shot()), (share) => share < 0.9);
   await pause(300);
   await page.keyboard.type('n');
@@ -470,10 +479,13 @@ try {
   await page.keyboard.press('Enter');
   await waitFor('QIL.NAM and QIL.CFG in the browser\'s storage', saves, (count) => count >= 1);
   await expectScreen('opening');
-  // The key that left the title was the gesture browsers want before a page sounds.
-  await waitFor('the sound running', () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'no audio context'),
-                (state) => state === 'running', 5_000);
-  console.log('sound: the audio context runs after the first key');
+  // The key that left the title was the gesture browsers want before a page sounds. Headless Firefox
+  // here has no sound device: its audio context never runs.
+  if (!inFirefox) {
+    await waitFor('the sound running', () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'no audio context'),
+                  (state) => state === 'running', 5_000);
+    console.log('sound: the audio context runs after the first key');
+  }
   // The storage is written in the background: the second visit starts once the last save has ended.
   await waitFor('the end of the saves', () => page.evaluate(() => !Module.numoraStorage.saving), (done) => done);
 
@@ -483,7 +495,7 @@ try {
   console.log(`QIL.NAM after the reload: ${JSON.stringify(name)}`);
   // Typed into the page's field, the name reached the program once, not also as the game's own keys.
   if (name !== 'Mia\r\n') throw new Error('the name was not kept as typed');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   await expectScreen('opening', 10_000);
   // Taps on the sand below the pictures take the opening and the title on to the menu, and do
   // nothing there.
@@ -511,7 +523,7 @@ try {
     await measure('while the menu waits with its song');
     await enterPenguins();
     await measure('through a Penguins problem');
-    await expectVolumes(['Space'], [0, 0]);
+    await expectVolumes([' '], [0, 0]);
     await pause(3000);
     await measure('under the pause box');
     process.exit(0);
@@ -531,10 +543,10 @@ try {
 
   // The play keys: + and - move both volumes a step, Space pauses (the volumes at 0) until the next key.
   const [music, voice] = await lastVolumes();
-  await expectVolumes(['Shift', 'Equal'], [music + 1, voice + 1]);
-  await expectVolumes(['Minus'], [music, voice]);
-  await expectVolumes(['Space'], [0, 0]);
-  await expectVolumes(['Space'], [music, voice]);
+  await expectVolumes(['+'], [music + 1, voice + 1]);
+  await expectVolumes(['-'], [music, voice]);
+  await expectVolumes([' '], [0, 0]);
+  await expectVolumes([' '], [music, voice]);
   console.log('keys: + and - changed the volumes, Space paused the game and a key went on');
 
   await page.keyboard.down('Alt');
@@ -547,7 +559,7 @@ try {
 
   await page.click('#again');
   await expectScreen('title-text');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   await expectScreen('opening', 10_000);
   await goToMenu(clickPicture);
   await enterWaves();
@@ -569,7 +581,8 @@ try {
                                            (text) => text.includes('ended'), 10_000);
   console.log(`Exit in the menu: the page says ${JSON.stringify(closing)}`);
 
-  for (const [index, viewport] of TouchScreens.entries()) await playByTouch(viewport, index % 2 === 0);
+  for (const [index, viewport] of TouchScreens.entries())
+    if (!inFirefox || index % 3 === 0) await playByTouch(viewport, index % 2 === 0);
 
   // A browser without WebAssembly gets a sentence instead of the game; one without Web Audio gets a
   // note, and the game without sound.
