@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 #include "platform/common/ReplacedFiles.h"
 
 namespace numora {
+
+// A regular file open for reading, or null for anything else (a named pipe, a device, a folder); the
+// open never waits.
+std::unique_ptr<PlatformFile> openRegularFile(const std::filesystem::path& path);
 
 class DiskFolder final : public Folder {
 public:
@@ -40,8 +45,8 @@ public:
 private:
     std::filesystem::path pathOf(std::string_view name) const;
     std::filesystem::path readPathOf(std::string_view name) const;
-    // A regular file of that name open for reading, or -1.
-    int openForReading(std::string_view name);
+    // A regular file of that name open for reading, or null.
+    std::unique_ptr<PlatformFile> openForReading(std::string_view name);
     void noteFile(std::string_view name, std::string where);
 
     std::filesystem::path directory_;

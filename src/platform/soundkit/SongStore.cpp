@@ -8,9 +8,10 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <iostream>
 #include <vector>
 
+#include "platform/common/DiskFolder.h"
 #include "platform/common/ReplacedFiles.h"
 
 namespace numora {
@@ -22,6 +23,7 @@ constexpr std::size_t EmulatorNameBytes = 32;
 constexpr std::size_t HeaderBytes = Signature.size() + 5 * 4 + EmulatorNameBytes;
 // Ten minutes: the longest song is under a minute and a half; a header that claims more is damaged.
 constexpr uint32_t MostSeconds = 600;
+constexpr std::size_t BytesPerFrame = 2 * sizeof(int16_t);
 
 struct Header {
     uint32_t sampleRate = 0;
@@ -102,23 +104,42 @@ std::filesystem::path SongStore::pathOf(std::span<const uint8_t> cmf, unsigned s
 std::shared_ptr<SongRecording> SongStore::find(std::span<const uint8_t> cmf, unsigned sampleRate) const {
     // The frames are kept as the machine holds them: on a big-endian machine nothing is kept.
     if (!folder_ || std::endian::native != std::endian::little) return nullptr;
-    std::ifstream in(pathOf(cmf, sampleRate), std::ios::binary);
+    const std::filesystem::path path = pathOf(cmf, sampleRate);
+    std::unique_ptr<PlatformFile> in = openRegularFile(path);
+    if (!in) {
+        reportUnreadable(path);
+        return nullptr;
+    }
     std::array<uint8_t, HeaderBytes> headerBytes{};
-    if (!in.read(reinterpret_cast<char*>(headerBytes.data()), HeaderBytes)) return nullptr;
+    uint64_t fileBytes = 0;
+    if (!in->size(fileBytes) || in->read(headerBytes) != HeaderBytes) return nullptr;
     std::optional<Header> header = decode(headerBytes);
     Header expected = songHeader(cmf, sampleRate);
-    if (!header || header->frames == 0 || header->frames > MostSeconds * sampleRate) return nullptr;
+    if (!header || header->frames == 0 || header->frames > MostSeconds * sampleRate ||
+        fileBytes != HeaderBytes + uint64_t{header->frames} * BytesPerFrame)
+        return nullptr;
     expected.frames = header->frames;
     expected.framesCrc = header->framesCrc;
     if (*header != expected) return nullptr;
     uint32_t framesCrc = 0;
     std::shared_ptr<SongRecording> recording = SongRecording::recorded(header->frames, [&](std::span<int16_t> piece) {
-        if (!in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size_bytes()))) return false;
-        framesCrc = crcOf(bytesOf(piece), framesCrc);
+        const std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(piece.data()), piece.size_bytes());
+        if (in->read(bytes) != bytes.size()) return false;
+        framesCrc = crcOf(bytes, framesCrc);
         return true;
     });
-    if (!recording || in.peek() != std::char_traits<char>::eof() || framesCrc != header->framesCrc) return nullptr;
+    if (!recording || framesCrc != header->framesCrc) return nullptr;
     return recording;
+}
+
+// No recording yet is the usual case and goes unsaid; anything else of the name that cannot be read
+// (a pipe, a device, a folder, a broken link) is named.
+void SongStore::reportUnreadable(const std::filesystem::path& path) const {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)) || !reported_.insert(path).second)
+        return;
+    std::cerr << "numora: " << path.string()
+              << " is not a regular file that can be read; the song is synthesised instead" << std::endl;
 }
 
 void SongStore::keep(std::span<const uint8_t> cmf, unsigned sampleRate, const SongRecording& recording) const {

@@ -1,5 +1,5 @@
 // Whole song recordings kept between runs: found again frame for frame, passed over when a file does
-// not check out, and played by the kit in place of the emulator.
+// not check out or is no regular file, and played by the kit in place of the emulator.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -157,6 +157,60 @@ TEST(SongStore, TheKitKeepsWhatItSynthesisedWholeAndPlaysWhatWasKept) {
     MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate, MixingSoundKit::CommandTiming::AtNextMix, store);
     kit.startSong(song);
     EXPECT_TRUE(silent(mixFrames(kit, Rate / 2)));
+}
+
+// A pipe there would hold the window at its first song on every start if it were opened to wait on.
+// The song is synthesised instead; keeping it replaces the entry itself, never writing through it.
+TEST(SongStore, AnEntryThatIsNoRegularFileIsPassedOverWithoutWaitingNamedOnceAndNeverWrittenThrough) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void(const TempDirectory&, const fs::path&)> make;
+        bool replacedWhenKept;
+    } cases[] = {
+        {"a named pipe", [](const TempDirectory& dir, const fs::path& kept) {
+             makePipe(dir, fs::relative(kept, dir.path()).string());
+         }, true},
+        {"a link to a named pipe", [](const TempDirectory& dir, const fs::path& kept) {
+             makePipe(dir, "pipe");
+             fs::create_symlink(dir.path() / "pipe", kept);
+         }, true},
+        {"a link to a device", [](const TempDirectory&, const fs::path& kept) { fs::create_symlink("/dev/zero", kept); },
+         true},
+        {"a folder", [](const TempDirectory&, const fs::path& kept) { fs::create_directory(kept); }, false},
+    };
+    const std::vector<uint8_t> song = shortSong();
+    auto play = [&](const SongStore& songs) {
+        MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate, MixingSoundKit::CommandTiming::AtNextMix, songs);
+        kit.startSong(song);
+        return mixFrames(kit, Rate / 2);
+    };
+    const std::vector<int16_t> synthesised = play(SongStore());
+    ASSERT_FALSE(silent(synthesised));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDirectory directory;
+        fs::create_directory(directory.path() / "songs");
+        const SongStore store(directory.path() / "songs");
+        const fs::path kept = store.pathOf(song, Rate);
+        c.make(directory, kept);
+        std::vector<int16_t> played;
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(runsWithoutWaitingOnPipes(directory, [&] {
+            EXPECT_FALSE(store.find(song, Rate));
+            played = play(store);
+        }));
+        const std::string error = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(error, "numora: " + kept.string() +
+                             " is not a regular file that can be read; the song is synthesised instead\n");
+        EXPECT_EQ(played, synthesised) << "as if no recording were kept";
+
+        ASSERT_TRUE(runsWithoutWaitingOnPipes(directory, [&] { store.keep(song, Rate, *synthesisedWhole(song)); }));
+        EXPECT_EQ(store.find(song, Rate) != nullptr, c.replacedWhenKept);
+        if (fs::exists(directory.path() / "pipe")) {
+            EXPECT_TRUE(fs::is_fifo(directory.path() / "pipe"));
+        }
+    }
 }
 
 }  // namespace
