@@ -69,6 +69,9 @@ public:
     virtual void setFmVolume(uint8_t left, uint8_t right) = 0;
     virtual void setVoiceVolume(uint8_t left, uint8_t right) = 0;
     virtual void setSongRepeat(bool repeat) = 0;
+    // The songs of the data files, told once at start-up: recordings a kit keeps of any other song
+    // are dropped.
+    virtual void songsInUse(std::span<const std::span<const uint8_t>> songs) = 0;
     // The kit copies the block: the caller may free or reuse it at once.
     virtual void startSong(std::span<const uint8_t> cmf) = 0;
     virtual void stopSong() = 0;

@@ -1,11 +1,14 @@
 #include "platform/soundkit/SongStore.h"
 
 #include <adplug/adplug.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -24,6 +27,20 @@ constexpr std::size_t HeaderBytes = Signature.size() + 5 * 4 + EmulatorNameBytes
 // Ten minutes: the longest song is under a minute and a half; a header that claims more is damaged.
 constexpr uint32_t MostSeconds = 600;
 constexpr std::size_t BytesPerFrame = 2 * sizeof(int16_t);
+// A recording is written in seconds and locked meanwhile; one begun a day ago was cut short by a kill
+// even where the file system keeps no locks.
+constexpr auto AbandonedAfter = std::chrono::hours(24);
+constexpr std::string_view NamePrefix = "song-";
+constexpr std::string_view NameSuffix = ".pcm";
+
+// What names a recording's file: the song's CRC-32 and size, and the sample rate.
+struct RecordingKey {
+    uint32_t songCrc = 0;
+    std::size_t songBytes = 0;
+    unsigned sampleRate = 0;
+
+    bool operator==(const RecordingKey&) const = default;
+};
 
 struct Header {
     uint32_t sampleRate = 0;
@@ -82,6 +99,42 @@ Header songHeader(std::span<const uint8_t> cmf, unsigned sampleRate) {
     return header;
 }
 
+RecordingKey keyOf(std::span<const uint8_t> cmf, unsigned sampleRate) { return {crcOf(cmf), cmf.size(), sampleRate}; }
+
+std::string fileNameOf(const RecordingKey& key) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%.*s%08x-%zu-%u%.*s", static_cast<int>(NamePrefix.size()), NamePrefix.data(),
+                  static_cast<unsigned>(key.songCrc), key.songBytes, key.sampleRate,
+                  static_cast<int>(NameSuffix.size()), NameSuffix.data());
+    return name;
+}
+
+// Reads the number at the front of text up to the separator, which it passes.
+template <typename Number>
+bool takeNumber(std::string_view& text, Number& number, int base, char separator) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, number, base);
+    if (error != std::errc{} || (separator != '\0' && (stop == end || *stop != separator))) return false;
+    text.remove_prefix(static_cast<std::size_t>(stop - text.data()) + (separator != '\0' ? 1 : 0));
+    return true;
+}
+
+// The key of a name the store gives its recordings, exactly as it spells them; nothing for any other.
+std::optional<RecordingKey> keyOfFileName(std::string_view name) {
+    if (!name.starts_with(NamePrefix) || !name.ends_with(NameSuffix)) return std::nullopt;
+    std::string_view fields = name.substr(NamePrefix.size(), name.size() - NamePrefix.size() - NameSuffix.size());
+    RecordingKey key;
+    if (!takeNumber(fields, key.songCrc, 16, '-') || !takeNumber(fields, key.songBytes, 10, '-') ||
+        !takeNumber(fields, key.sampleRate, 10, '\0') || !fields.empty() || fileNameOf(key) != name)
+        return std::nullopt;
+    return key;
+}
+
+bool isRegularFile(const std::filesystem::directory_entry& entry) {
+    std::error_code error;
+    return entry.symlink_status(error).type() == std::filesystem::file_type::regular;
+}
+
 // A cache needs no sync: a file cut short by a power cut fails its check and is made again.
 class UnsyncedFileCalls : public FileCalls {
 public:
@@ -96,9 +149,7 @@ SongStore::SongStore(std::optional<std::filesystem::path> folder) : folder_(std:
 std::string SongStore::emulatorName() { return "Nuked OPL3, AdPlug " + CAdPlug::get_version(); }
 
 std::filesystem::path SongStore::pathOf(std::span<const uint8_t> cmf, unsigned sampleRate) const {
-    char name[64];
-    std::snprintf(name, sizeof name, "song-%08x-%zu-%u.pcm", static_cast<unsigned>(crcOf(cmf)), cmf.size(), sampleRate);
-    return folder_.value_or(std::filesystem::path{}) / name;
+    return folder_.value_or(std::filesystem::path{}) / fileNameOf(keyOf(cmf, sampleRate));
 }
 
 std::shared_ptr<SongRecording> SongStore::find(std::span<const uint8_t> cmf, unsigned sampleRate) const {
@@ -140,6 +191,34 @@ void SongStore::reportUnreadable(const std::filesystem::path& path) const {
         return;
     std::cerr << "numora: " << path.string()
               << " is not a regular file that can be read; the song is synthesised instead" << std::endl;
+}
+
+void SongStore::removeStale(std::span<const std::span<const uint8_t>> songs, unsigned sampleRate,
+                            std::filesystem::file_time_type now) const {
+    if (!folder_) return;
+    std::vector<RecordingKey> current;
+    for (std::span<const uint8_t> song : songs) current.push_back(keyOf(song, sampleRate));
+    auto isCurrent = [&](const RecordingKey& key) {
+        return std::find(current.begin(), current.end(), key) != current.end();
+    };
+    std::vector<std::filesystem::path> unused, abandoned;
+    std::error_code error;
+    // Stepped with an error code: a folder that fails while it is read ends the look, never the program.
+    for (std::filesystem::directory_iterator it(*folder_, error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::directory_entry& entry = *it;
+        if (!isRegularFile(entry)) continue;
+        const std::string name = entry.path().filename().string();
+        if (std::optional<RecordingKey> key = keyOfFileName(name)) {
+            if (!isCurrent(*key)) unused.push_back(entry.path());
+        } else if (std::optional<std::string> target = replacedNameOf(name); target && keyOfFileName(*target)) {
+            std::error_code timeError;
+            const std::filesystem::file_time_type written = entry.last_write_time(timeError);
+            if (!timeError && now - written > AbandonedAfter) abandoned.push_back(entry.path());
+        }
+    }
+    // A link put in place of a recording since it was looked at is removed itself, never what it leads to.
+    for (const std::filesystem::path& path : unused) ::unlink(path.c_str());
+    for (const std::filesystem::path& path : abandoned) removeAbandonedTemporary(path);
 }
 
 void SongStore::keep(std::span<const uint8_t> cmf, unsigned sampleRate, const SongRecording& recording) const {

@@ -35,6 +35,13 @@ public:
     // that takes no file is left as it is (the song is only synthesised again next time).
     void keep(std::span<const uint8_t> cmf, unsigned sampleRate, const SongRecording& recording) const;
 
+    // Removes what earlier runs left that this program will never read: the recordings of any song
+    // at any rate but the songs given (those of the data files) at sampleRate, and the temporary
+    // files of recordings cut short more than a day before now. Only regular files under the
+    // store's own names are removed, never a link or what it leads to.
+    void removeStale(std::span<const std::span<const uint8_t>> songs, unsigned sampleRate,
+                     std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now()) const;
+
     // The file that keeps the song's recording at the rate.
     std::filesystem::path pathOf(std::span<const uint8_t> cmf, unsigned sampleRate) const;
     // The emulator the recordings are made on, as the files name it.
