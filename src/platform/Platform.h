@@ -95,6 +95,9 @@ public:
     virtual bool fileOpenable(std::string_view name) = 0;
     // True when the folder holds an entry of that name other than a named pipe, socket or device.
     virtual bool nameTaken(std::string_view name) = 0;
+    // True when the folder holds anything of that name, even what is no file to read (a named pipe, a
+    // device, a folder, a broken link).
+    virtual bool entryExists(std::string_view name) = 0;
     virtual std::unique_ptr<PlatformFile> openFile(std::string_view name) = 0;  // for reading
     // Replaces the file on close, through a symbolic link to where it leads, keeping its mode; null for
     // a write-protected file and where the name leads to something other than a regular file (a

@@ -108,6 +108,11 @@ bool DiskFolder::nameTaken(std::string_view name) {
            !std::filesystem::is_other(std::filesystem::status(path, error));
 }
 
+bool DiskFolder::entryExists(std::string_view name) {
+    std::error_code error;
+    return isPlainFileName(name) && std::filesystem::exists(std::filesystem::symlink_status(readPathOf(name), error));
+}
+
 std::unique_ptr<PlatformFile> DiskFolder::openFile(std::string_view name) { return openForReading(name); }
 
 std::unique_ptr<PlatformFile> DiskFolder::createFile(std::string_view name) {

@@ -28,6 +28,7 @@ public:
 
     bool fileOpenable(std::string_view name) override;
     bool nameTaken(std::string_view name) override;
+    bool entryExists(std::string_view name) override;
     std::unique_ptr<PlatformFile> openFile(std::string_view name) override;
     std::unique_ptr<PlatformFile> createFile(std::string_view name) override;
 

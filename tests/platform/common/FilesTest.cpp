@@ -47,9 +47,12 @@ TEST(OddEntries, ANamedPipeOrADeviceIsNoFileToTheMachine) {
             EXPECT_FALSE(bench.machine.fileOpenable(name));
             EXPECT_FALSE(bench.machine.nameTaken(name));
             EXPECT_EQ(bench.machine.openFile(name), nullptr);
+            EXPECT_TRUE(bench.machine.entryExists(name)) << "there for whoever names what is wrong";
         }
         EXPECT_TRUE(bench.machine.fileOpenable("PLAIN.DAT"));
         EXPECT_TRUE(bench.machine.nameTaken("PLAIN.DAT"));
+        EXPECT_TRUE(bench.machine.entryExists("PLAIN.DAT"));
+        EXPECT_FALSE(bench.machine.entryExists("NONE.DAT"));
     }));
 }
 
