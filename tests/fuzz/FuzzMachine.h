@@ -62,6 +62,7 @@ public:
     void delayMilliseconds(unsigned ms) override { now_ += ms; }
     SoundKit& soundKit() override { return soundKit_; }
     void sceneEntered(std::string_view, int) override {}
+    void reportProblem(std::string_view) override {}
 
 protected:
     uint64_t clockMilliseconds() override { return now_; }
