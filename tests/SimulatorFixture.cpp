@@ -1,7 +1,13 @@
 #include "SimulatorFixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <random>
 
@@ -33,6 +39,25 @@ void TempDirectory::writeFile(const std::string& name, const std::vector<uint8_t
 
 void TempDirectory::writeFile(const std::string& name, const std::string& text) const {
     writeFile(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void makePipe(const TempDirectory& directory, const std::string& name) {
+    std::filesystem::remove(directory.path() / name);
+    ASSERT_EQ(::mkfifo((directory.path() / name).c_str(), 0644), 0);
+}
+
+bool runsWithoutWaitingOnPipes(const TempDirectory& directory, const std::function<void()>& work) {
+    std::future<void> done = std::async(std::launch::async, work);
+    bool waited = done.wait_for(std::chrono::minutes(1)) != std::future_status::ready;
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(directory.path())) {
+            if (!entry.is_fifo()) continue;
+            int writer = ::open(entry.path().c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+    }
+    done.get();
+    return !waited;
 }
 
 std::vector<uint8_t> TempDirectory::readFile(const std::string& name) const {

@@ -30,6 +30,13 @@ private:
     std::filesystem::path path_;
 };
 
+// A named pipe of that name (a path under the directory), in place of anything there.
+void makePipe(const TempDirectory& directory, const std::string& name);
+// Runs work and tells whether it got through without waiting on a named pipe under the directory. A
+// work that still waits after a minute is let go by opening the pipes for writing, so that a fault
+// fails the test instead of hanging it.
+bool runsWithoutWaitingOnPipes(const TempDirectory& directory, const std::function<void()>& work);
+
 // The thirteen data files at their exact sizes, every byte zero: enough for the program to start.
 void writeBlankDataFiles(const TempDirectory& directory);
 // The settings file of a copy that has run before: no lock-out, both volumes at 8.

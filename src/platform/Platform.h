@@ -70,6 +70,9 @@ public:
     virtual void setFmVolume(uint8_t left, uint8_t right) = 0;
     virtual void setVoiceVolume(uint8_t left, uint8_t right) = 0;
     virtual void setSongRepeat(bool repeat) = 0;
+    // The songs of the data files, told once at start-up: recordings a kit keeps of any other song
+    // are dropped.
+    virtual void songsInUse(std::span<const std::span<const uint8_t>> songs) = 0;
     // The kit copies the block: the caller may free or reuse it at once.
     virtual void startSong(std::span<const uint8_t> cmf) = 0;
     virtual void stopSong() = 0;
@@ -100,6 +103,9 @@ public:
     virtual bool fileOpenable(std::string_view name) = 0;
     // True when the folder holds an entry of that name other than a named pipe, socket or device.
     virtual bool nameTaken(std::string_view name) = 0;
+    // True when the folder holds anything of that name, even what is no file to read (a named pipe, a
+    // device, a folder, a broken link).
+    virtual bool entryExists(std::string_view name) = 0;
     virtual std::unique_ptr<PlatformFile> openFile(std::string_view name) = 0;  // for reading
     // Replaces the file on close, through a symbolic link to where it leads, keeping its mode; null for
     // a write-protected file and where the name leads to something other than a regular file (a

@@ -101,6 +101,18 @@ std::span<const uint8_t> songInMusicBuffer(const Program& program) {
     return program.sound.musicBuffer.bytes().first(entry.size);
 }
 
+// The kit keeps recordings of these songs only.
+void tellKitTheSongs(Program& program) {
+    std::size_t end = 0;
+    for (const FileBlock& entry : SongEntries) end = std::max<std::size_t>(end, entry.offset + entry.size);
+    std::vector<uint8_t> file(end);
+    readFileBlock(program, SongsFileName, 0, file);
+    std::vector<std::span<const uint8_t>> songs;
+    for (const FileBlock& entry : SongEntries)
+        songs.push_back(std::span<const uint8_t>(file).subspan(entry.offset, entry.size));
+    program.machine.soundKit().songsInUse(songs);
+}
+
 }  // namespace
 
 void initSound(Program& program) {
@@ -113,6 +125,7 @@ void initSound(Program& program) {
     program.sound.voiceBuffer = allocateOrStop(program, VoiceBufferSize);
     program.sound.wordClipBuffer = allocateOrStop(program, WordClipBufferSize);
     kit.setSongRepeat(true);
+    tellKitTheSongs(program);
     if (hasSoundBlaster(program)) setVolumes(program, program.settings.musicVolume, program.settings.voiceVolume);
 }
 

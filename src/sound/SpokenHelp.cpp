@@ -49,12 +49,15 @@ std::string readHelpLines(std::span<const uint8_t> file, std::vector<std::vector
 
 void loadSpokenHelp(Program& program) {
     program.sound.helpLines.clear();
-    if (!program.machine.fileOpenable(SpokenHelpFileName)) return;
     std::string fault;
     std::vector<uint8_t> bytes;
     std::unique_ptr<PlatformFile> file = program.machine.openFile(SpokenHelpFileName);
     uint64_t size = 0;
-    if (!file || !file->size(size)) {
+    if (!file) {
+        // Without the file the game is as it always was; anything else of its name is a fault.
+        if (!program.machine.entryExists(SpokenHelpFileName)) return;
+        fault = "is not a regular file that can be read";
+    } else if (!file->size(size)) {
         fault = "cannot be read";
     } else if (size > SpokenHelpMostBytes) {
         fault = "is too large to be a spoken-help file";

@@ -10,7 +10,8 @@ namespace numora {
 struct Program;
 
 // Reads and checks the spoken-help file once at start-up. A missing file is the game as it always
-// was; a damaged one is named on standard error and left unused.
+// was; a damaged one, or anything of its name that is no regular file (a pipe, a folder, a link to a
+// device), is named on standard error and left unused.
 void loadSpokenHelp(Program& program);
 // Speaks a line when the help file is there, a Sound Blaster plays and the voice volume is above 0,
 // unless a spoken number of the game is playing. Logged as "say NAME".

@@ -52,6 +52,7 @@ public:
 
     bool fileOpenable(std::string_view name) override { return files_.count(std::string(name)) != 0; }
     bool nameTaken(std::string_view name) override { return fileOpenable(name); }
+    bool entryExists(std::string_view name) override { return fileOpenable(name); }
     std::unique_ptr<PlatformFile> openFile(std::string_view name) override {
         auto file = files_.find(std::string(name));
         if (file == files_.end()) return nullptr;
@@ -61,6 +62,7 @@ public:
     void delayMilliseconds(unsigned ms) override { now_ += ms; }
     SoundKit& soundKit() override { return soundKit_; }
     void sceneEntered(std::string_view, int) override {}
+    void reportProblem(std::string_view) override {}
 
 protected:
     uint64_t clockMilliseconds() override { return now_; }

@@ -16,6 +16,7 @@ namespace numora::testing {
 namespace {
 
 constexpr uint32_t SongOffsets[] = {0, 5851, 15323, 23941, 29288, 52921};
+constexpr uint16_t SongSizes[] = {5851, 9472, 8618, 5347, 23633, 14956};
 constexpr uint32_t EffectOffsets[] = {0, 3155, 10347};
 constexpr uint32_t VoiceClipOffsets[] = {21860, 24969, 41322, 51729, 84002, 98635,
                                          98802, 101035, 129068, 141401, 155384};
@@ -65,6 +66,7 @@ protected:
         options.directory = dir_.path();
         options.card = card;
         options.echoConsole = false;
+        options.songRecordings = songRecordings_;
         machine_ = std::make_unique<HeadlessMachine>(options);
         program_ = std::make_unique<Program>(*machine_, std::vector<std::string>{}, *machine_);
         program_->settings.musicVolume = musicVolume;
@@ -110,6 +112,7 @@ protected:
     }
 
     TempDirectory dir_;
+    std::optional<std::filesystem::path> songRecordings_;
     std::unique_ptr<HeadlessMachine> machine_;
     std::unique_ptr<Program> program_;
     std::size_t markedEvents_ = 0;
@@ -223,6 +226,30 @@ TEST_F(SoundLayer, NoSongPlaysAtVolumeZeroOrFromABlockWithoutTheSignature) {
     std::vector<std::string> texts = eventTextsSinceMark();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "song-start"), 0);
     EXPECT_EQ(loudestSample(100), 0);
+}
+
+// The kit is told the six songs of QIL1M.DAT as they are played, so that it drops only recordings kept
+// of other songs (here an older file's first song, a byte shorter).
+TEST_F(SoundLayer, StartingKeepsTheRecordingsOfTheDataFilesSongsOnly) {
+    writeSoundDataFiles(dir_);
+    songRecordings_ = dir_.path() / "songs";
+    std::filesystem::create_directory(*songRecordings_);
+    const SongStore store(songRecordings_);
+    const std::vector<uint8_t> songs = dir_.readFile("QIL1M.DAT");
+    auto recordingOf = [&](uint32_t offset, uint32_t size) {
+        const std::filesystem::path path =
+            store.pathOf(std::span(songs).subspan(offset, size), HeadlessMachine::SampleRate);
+        dir_.writeFile(std::filesystem::relative(path, dir_.path()).string(), "x");
+        return path;
+    };
+    std::vector<std::filesystem::path> current;
+    for (std::size_t song = 0; song < std::size(SongOffsets); ++song)
+        current.push_back(recordingOf(SongOffsets[song], SongSizes[song]));
+    const std::filesystem::path older = recordingOf(SongOffsets[0], SongSizes[0] - 1);
+
+    start(SoundKit::Card::SoundBlaster);
+    for (const std::filesystem::path& path : current) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_FALSE(std::filesystem::exists(older));
 }
 
 TEST_F(SoundLayer, VoiceBufferHoldsOneClip) {

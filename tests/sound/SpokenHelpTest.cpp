@@ -109,6 +109,38 @@ TEST_F(SpokenHelp, ADamagedFileIsRefusedWithALineOnStandardError) {
     }
 }
 
+// Opened without waiting on a pipe, and named like a damaged file rather than taken for a missing one.
+TEST_F(SpokenHelp, AnEntryThatIsNoRegularFileIsNamedOnStandardErrorWithoutWaiting) {
+    namespace fs = std::filesystem;
+    const fs::path help = dir.path() / std::string(SpokenHelpFileName);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a named pipe", [&] { makePipe(dir, std::string(SpokenHelpFileName)); }},
+        {"a link to a named pipe", [&] {
+             makePipe(dir, "pipe");
+             fs::create_symlink(dir.path() / "pipe", help);
+         }},
+        {"a link to a device", [&] { fs::create_symlink("/dev/zero", help); }},
+        {"a folder", [&] { fs::create_directory(help); }},
+        {"a broken link", [&] { fs::create_symlink(dir.path() / "nowhere", help); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir.path() / "pipe");
+        fs::remove(help);
+        c.make();
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(runsWithoutWaitingOnPipes(dir, [&] { start(); }));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "numora: NUMHELP.DAT is not a regular file that can be read; the game goes on without spoken help\n");
+        EXPECT_TRUE(bench->program.sound.helpLines.empty());
+        sayHelp(bench->program, HelpLine::Pause);
+        EXPECT_FALSE(logged("say"));
+    }
+}
+
 // Spoken only with a Sound Blaster and a voice volume above 0; a click stops it at once.
 TEST_F(SpokenHelp, ALineIsSpokenOnlyWhereTheVoiceIsHeardAndStopsWhenAsked) {
     dir.writeFile(std::string(SpokenHelpFileName), assets::assembleSpokenHelpFile(toneLines()));

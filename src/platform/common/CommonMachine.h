@@ -64,6 +64,7 @@ public:
 
     bool fileOpenable(std::string_view name) override { return folder_.fileOpenable(name); }
     bool nameTaken(std::string_view name) override { return folder_.nameTaken(name); }
+    bool entryExists(std::string_view name) override { return folder_.entryExists(name); }
     std::unique_ptr<PlatformFile> openFile(std::string_view name) override { return folder_.openFile(name); }
     std::unique_ptr<PlatformFile> createFile(std::string_view name) override { return folder_.createFile(name); }
     std::unique_ptr<FolderLock> lockFolder(std::chrono::milliseconds wait) override { return folder_.lockFolder(wait); }

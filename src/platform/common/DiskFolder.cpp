@@ -18,20 +18,6 @@ bool isPlainFileName(std::string_view name) {
     return name.find_first_of("/\\") == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-// A regular file opened for reading, or -1. The open does not wait: on a named pipe it would block
-// until some writer came, and such an entry counts as no file at all.
-int openRegularFile(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 // Where a path really leads, its symbolic links followed, so that a file is replaced where it lies.
 std::filesystem::path followLinks(std::filesystem::path path) {
     constexpr int MostLinks = 40;  // as many as the system itself follows
@@ -92,6 +78,19 @@ private:
 
 }  // namespace
 
+// The open does not wait: on a named pipe it would block until some writer came.
+std::unique_ptr<PlatformFile> openRegularFile(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return std::make_unique<ReadFile>(fd);
+}
+
 DiskFolder::DiskFolder(std::filesystem::path directory, std::optional<std::filesystem::path> dataDirectory,
                        std::function<void(std::string_view)> onWritten)
     : directory_(std::move(directory)), dataDirectory_(std::move(dataDirectory)), onWritten_(std::move(onWritten)),
@@ -108,22 +107,17 @@ std::filesystem::path DiskFolder::readPathOf(std::string_view name) const {
     return *dataDirectory_ / std::filesystem::path(std::string(name));
 }
 
-int DiskFolder::openForReading(std::string_view name) {
-    if (!isPlainFileName(name)) return -1;
+std::unique_ptr<PlatformFile> DiskFolder::openForReading(std::string_view name) {
+    if (!isPlainFileName(name)) return nullptr;
     const std::filesystem::path path = readPathOf(name);
-    int fd = openRegularFile(path);
-    if (fd >= 0) noteFile(name, "The file is " + path.string() + ".");
+    std::unique_ptr<PlatformFile> file = openRegularFile(path);
+    if (file) noteFile(name, "The file is " + path.string() + ".");
     else if (path.parent_path() == directory_) noteFile(name, "Looked in " + directory_.string() + ".");
     else noteFile(name, "Looked in " + directory_.string() + " and in " + path.parent_path().string() + ".");
-    return fd;
+    return file;
 }
 
-bool DiskFolder::fileOpenable(std::string_view name) {
-    int fd = openForReading(name);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-}
+bool DiskFolder::fileOpenable(std::string_view name) { return openForReading(name) != nullptr; }
 
 bool DiskFolder::nameTaken(std::string_view name) {
     if (!isPlainFileName(name)) return false;
@@ -133,11 +127,12 @@ bool DiskFolder::nameTaken(std::string_view name) {
            !std::filesystem::is_other(std::filesystem::status(path, error));
 }
 
-std::unique_ptr<PlatformFile> DiskFolder::openFile(std::string_view name) {
-    int fd = openForReading(name);
-    if (fd < 0) return nullptr;
-    return std::make_unique<ReadFile>(fd);
+bool DiskFolder::entryExists(std::string_view name) {
+    std::error_code error;
+    return isPlainFileName(name) && std::filesystem::exists(std::filesystem::symlink_status(readPathOf(name), error));
 }
+
+std::unique_ptr<PlatformFile> DiskFolder::openFile(std::string_view name) { return openForReading(name); }
 
 std::unique_ptr<PlatformFile> DiskFolder::createFile(std::string_view name) {
     if (!isPlainFileName(name)) return nullptr;

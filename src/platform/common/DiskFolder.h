@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 #include "platform/common/ReplacedFiles.h"
 
 namespace numora {
+
+// A regular file open for reading, or null for anything else (a named pipe, a device, a folder); the
+// open never waits.
+std::unique_ptr<PlatformFile> openRegularFile(const std::filesystem::path& path);
 
 class DiskFolder final : public Folder {
 public:
@@ -23,6 +28,7 @@ public:
 
     bool fileOpenable(std::string_view name) override;
     bool nameTaken(std::string_view name) override;
+    bool entryExists(std::string_view name) override;
     std::unique_ptr<PlatformFile> openFile(std::string_view name) override;
     std::unique_ptr<PlatformFile> createFile(std::string_view name) override;
     // As createFile, but a symbolic link of that name is replaced by the new file, never written
@@ -48,8 +54,8 @@ private:
     std::filesystem::path readPathOf(std::string_view name) const;
     // A file that replaces target, the name's own path or where its links lead, when closed.
     std::unique_ptr<PlatformFile> createFileAt(std::string_view name, const std::filesystem::path& target);
-    // A regular file of that name open for reading, or -1.
-    int openForReading(std::string_view name);
+    // A regular file of that name open for reading, or null.
+    std::unique_ptr<PlatformFile> openForReading(std::string_view name);
     void noteFile(std::string_view name, std::string where);
 
     std::filesystem::path directory_;

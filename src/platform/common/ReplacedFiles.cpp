@@ -30,22 +30,13 @@ bool isTemporaryOf(const std::string& entry, const std::string& prefix) {
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// A temporary file nobody holds the lock of was left by a copy that died while writing it.
 void removeStaleTemporaries(const std::filesystem::path& target) {
     const std::string prefix = temporaryPrefix(target);
     std::error_code error;
     std::vector<std::filesystem::path> candidates;
     for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error))
         if (isTemporaryOf(entry.path().filename().string(), prefix)) candidates.push_back(entry.path());
-    for (const std::filesystem::path& path : candidates) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) continue;
-        struct stat opened {}, named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-            ::lstat(path.c_str(), &named) == 0 && sameFile(opened, named))
-            ::unlink(path.c_str());
-        ::close(fd);
-    }
+    for (const std::filesystem::path& path : candidates) removeAbandonedTemporary(path);
 }
 
 std::filesystem::path uniqueTemporaryPath(const std::filesystem::path& target) {
@@ -175,6 +166,25 @@ bool sizeOfOpenFile(int fd, uint64_t& bytes) {
     if (fd < 0 || ::fstat(fd, &info) != 0) return false;
     bytes = static_cast<uint64_t>(info.st_size);
     return true;
+}
+
+std::optional<std::string> replacedNameOf(std::string_view temporaryName) {
+    const std::size_t tail = 1 + UniquePartLength + TemporarySuffix.size();
+    if (temporaryName.size() <= 1 + tail || !temporaryName.starts_with('.')) return std::nullopt;
+    const std::filesystem::path target(std::string(temporaryName.substr(1, temporaryName.size() - 1 - tail)));
+    if (!isTemporaryOf(std::string(temporaryName), temporaryPrefix(target))) return std::nullopt;
+    return target.string();
+}
+
+// Nobody holds the lock of a temporary file left by a copy that died while writing it.
+void removeAbandonedTemporary(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat opened {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::lstat(path.c_str(), &named) == 0 && sameFile(opened, named))
+        ::unlink(path.c_str());
+    ::close(fd);
 }
 
 FileCalls& systemFileCalls() {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/Platform.h"
 
@@ -37,6 +39,13 @@ bool sizeOfOpenFile(int fd, uint64_t& bytes);
 // a copy that was killed while writing are removed first.
 std::unique_ptr<PlatformFile> createReplacement(FileCalls& calls, const std::filesystem::path& target,
                                                 std::optional<mode_t> mode, std::function<void()> onReplaced);
+
+// The name of the file a temporary file of createReplacement stands in for, or nothing when the name
+// is not one of theirs.
+std::optional<std::string> replacedNameOf(std::string_view temporaryName);
+// Removes a temporary file of createReplacement that no copy of the program is writing (none holds
+// its lock); only a regular file of that name, never a link or where it leads.
+void removeAbandonedTemporary(const std::filesystem::path& path);
 
 // A regular file rewritten where it stands, for a folder that takes no new file.
 std::unique_ptr<PlatformFile> rewriteInPlace(const std::filesystem::path& target, std::function<void()> onReplaced);

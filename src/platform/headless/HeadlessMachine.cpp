@@ -48,7 +48,9 @@ void writeWav(const std::filesystem::path& file, const std::vector<int16_t>& sam
 
 HeadlessMachine::HeadlessMachine(SimulationOptions options)
     : CommonMachine(options.directory, options.dataDirectory), options_(std::move(options)),
-      soundKit_(options_.card, SampleRate), autoplay_(options_.autoplay, options_.seed) {
+      soundKit_(options_.card, SampleRate, MixingSoundKit::CommandTiming::AtNextMix,
+                SongStore(options_.songRecordings)),
+      autoplay_(options_.autoplay, options_.seed) {
     mousePresent_ = options_.mouse;
     std::stable_sort(options_.snaps.begin(), options_.snaps.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

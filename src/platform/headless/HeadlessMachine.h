@@ -36,6 +36,8 @@ struct SimulationOptions {
     SoundKit::Card card = SoundKit::Card::SoundBlaster;
     bool mouse = true;
     std::optional<std::filesystem::path> wavFile;
+    // Where whole song recordings are kept between runs, as the window keeps them; none by default.
+    std::optional<std::filesystem::path> songRecordings;
     bool echoConsole = true;  // the console's text on standard output
     // The event log and the console's text also kept in memory, for tests to read after the run; a
     // long run from the command line only streams them, so that its memory stays flat.

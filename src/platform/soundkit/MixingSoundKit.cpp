@@ -130,6 +130,10 @@ void MixingSoundKit::setSongRepeat(bool repeat) {
     post(Command(Command::Kind::SongRepeat, 0, 0, repeat ? 1u : 0u));
 }
 
+void MixingSoundKit::songsInUse(std::span<const std::span<const uint8_t>> songs) {
+    songStore_.removeStale(songs, sampleRate_);
+}
+
 void MixingSoundKit::startSong(std::span<const uint8_t> cmf) {
     Command command(Command::Kind::StartSong);
     if (std::shared_ptr<SongRecording> recording = recordingOf(cmf)) command.song = std::make_unique<CmfSong>(recording);

@@ -40,6 +40,7 @@ public:
     void setFmVolume(uint8_t left, uint8_t right) override;
     void setVoiceVolume(uint8_t left, uint8_t right) override;
     void setSongRepeat(bool repeat) override;
+    void songsInUse(std::span<const std::span<const uint8_t>> songs) override;
     void startSong(std::span<const uint8_t> cmf) override;
     void stopSong() override;
     void startClip(std::span<const uint8_t> voc) override;

@@ -12,6 +12,7 @@ public:
     void setFmVolume(uint8_t, uint8_t) override {}
     void setVoiceVolume(uint8_t, uint8_t) override {}
     void setSongRepeat(bool) override {}
+    void songsInUse(std::span<const std::span<const uint8_t>>) override {}
     void startSong(std::span<const uint8_t>) override {}
     void stopSong() override {}
     void startClip(std::span<const uint8_t>) override {}

@@ -1,16 +1,20 @@
 #include "platform/soundkit/SongStore.h"
 
 #include <adplug/adplug.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <iostream>
 #include <vector>
 
+#include "platform/common/DiskFolder.h"
 #include "platform/common/ReplacedFiles.h"
 
 namespace numora {
@@ -22,6 +26,21 @@ constexpr std::size_t EmulatorNameBytes = 32;
 constexpr std::size_t HeaderBytes = Signature.size() + 5 * 4 + EmulatorNameBytes;
 // Ten minutes: the longest song is under a minute and a half; a header that claims more is damaged.
 constexpr uint32_t MostSeconds = 600;
+constexpr std::size_t BytesPerFrame = 2 * sizeof(int16_t);
+// A recording is written in seconds and locked meanwhile; one begun a day ago was cut short by a kill
+// even where the file system keeps no locks.
+constexpr auto AbandonedAfter = std::chrono::hours(24);
+constexpr std::string_view NamePrefix = "song-";
+constexpr std::string_view NameSuffix = ".pcm";
+
+// What names a recording's file: the song's CRC-32 and size, and the sample rate.
+struct RecordingKey {
+    uint32_t songCrc = 0;
+    std::size_t songBytes = 0;
+    unsigned sampleRate = 0;
+
+    bool operator==(const RecordingKey&) const = default;
+};
 
 struct Header {
     uint32_t sampleRate = 0;
@@ -80,6 +99,42 @@ Header songHeader(std::span<const uint8_t> cmf, unsigned sampleRate) {
     return header;
 }
 
+RecordingKey keyOf(std::span<const uint8_t> cmf, unsigned sampleRate) { return {crcOf(cmf), cmf.size(), sampleRate}; }
+
+std::string fileNameOf(const RecordingKey& key) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%.*s%08x-%zu-%u%.*s", static_cast<int>(NamePrefix.size()), NamePrefix.data(),
+                  static_cast<unsigned>(key.songCrc), key.songBytes, key.sampleRate,
+                  static_cast<int>(NameSuffix.size()), NameSuffix.data());
+    return name;
+}
+
+// Reads the number at the front of text up to the separator, which it passes.
+template <typename Number>
+bool takeNumber(std::string_view& text, Number& number, int base, char separator) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, number, base);
+    if (error != std::errc{} || (separator != '\0' && (stop == end || *stop != separator))) return false;
+    text.remove_prefix(static_cast<std::size_t>(stop - text.data()) + (separator != '\0' ? 1 : 0));
+    return true;
+}
+
+// The key of a name the store gives its recordings, exactly as it spells them; nothing for any other.
+std::optional<RecordingKey> keyOfFileName(std::string_view name) {
+    if (!name.starts_with(NamePrefix) || !name.ends_with(NameSuffix)) return std::nullopt;
+    std::string_view fields = name.substr(NamePrefix.size(), name.size() - NamePrefix.size() - NameSuffix.size());
+    RecordingKey key;
+    if (!takeNumber(fields, key.songCrc, 16, '-') || !takeNumber(fields, key.songBytes, 10, '-') ||
+        !takeNumber(fields, key.sampleRate, 10, '\0') || !fields.empty() || fileNameOf(key) != name)
+        return std::nullopt;
+    return key;
+}
+
+bool isRegularFile(const std::filesystem::directory_entry& entry) {
+    std::error_code error;
+    return entry.symlink_status(error).type() == std::filesystem::file_type::regular;
+}
+
 // A cache needs no sync: a file cut short by a power cut fails its check and is made again.
 class UnsyncedFileCalls : public FileCalls {
 public:
@@ -94,31 +149,76 @@ SongStore::SongStore(std::optional<std::filesystem::path> folder) : folder_(std:
 std::string SongStore::emulatorName() { return "Nuked OPL3, AdPlug " + CAdPlug::get_version(); }
 
 std::filesystem::path SongStore::pathOf(std::span<const uint8_t> cmf, unsigned sampleRate) const {
-    char name[64];
-    std::snprintf(name, sizeof name, "song-%08x-%zu-%u.pcm", static_cast<unsigned>(crcOf(cmf)), cmf.size(), sampleRate);
-    return folder_.value_or(std::filesystem::path{}) / name;
+    return folder_.value_or(std::filesystem::path{}) / fileNameOf(keyOf(cmf, sampleRate));
 }
 
 std::shared_ptr<SongRecording> SongStore::find(std::span<const uint8_t> cmf, unsigned sampleRate) const {
     // The frames are kept as the machine holds them: on a big-endian machine nothing is kept.
     if (!folder_ || std::endian::native != std::endian::little) return nullptr;
-    std::ifstream in(pathOf(cmf, sampleRate), std::ios::binary);
+    const std::filesystem::path path = pathOf(cmf, sampleRate);
+    std::unique_ptr<PlatformFile> in = openRegularFile(path);
+    if (!in) {
+        reportUnreadable(path);
+        return nullptr;
+    }
     std::array<uint8_t, HeaderBytes> headerBytes{};
-    if (!in.read(reinterpret_cast<char*>(headerBytes.data()), HeaderBytes)) return nullptr;
+    uint64_t fileBytes = 0;
+    if (!in->size(fileBytes) || in->read(headerBytes) != HeaderBytes) return nullptr;
     std::optional<Header> header = decode(headerBytes);
     Header expected = songHeader(cmf, sampleRate);
-    if (!header || header->frames == 0 || header->frames > MostSeconds * sampleRate) return nullptr;
+    if (!header || header->frames == 0 || header->frames > MostSeconds * sampleRate ||
+        fileBytes != HeaderBytes + uint64_t{header->frames} * BytesPerFrame)
+        return nullptr;
     expected.frames = header->frames;
     expected.framesCrc = header->framesCrc;
     if (*header != expected) return nullptr;
     uint32_t framesCrc = 0;
     std::shared_ptr<SongRecording> recording = SongRecording::recorded(header->frames, [&](std::span<int16_t> piece) {
-        if (!in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size_bytes()))) return false;
-        framesCrc = crcOf(bytesOf(piece), framesCrc);
+        const std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(piece.data()), piece.size_bytes());
+        if (in->read(bytes) != bytes.size()) return false;
+        framesCrc = crcOf(bytes, framesCrc);
         return true;
     });
-    if (!recording || in.peek() != std::char_traits<char>::eof() || framesCrc != header->framesCrc) return nullptr;
+    if (!recording || framesCrc != header->framesCrc) return nullptr;
     return recording;
+}
+
+// No recording yet is the usual case and goes unsaid; anything else of the name that cannot be read
+// (a pipe, a device, a folder, a broken link) is named.
+void SongStore::reportUnreadable(const std::filesystem::path& path) const {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)) || !reported_.insert(path).second)
+        return;
+    std::cerr << "numora: " << path.string()
+              << " is not a regular file that can be read; the song is synthesised instead" << std::endl;
+}
+
+void SongStore::removeStale(std::span<const std::span<const uint8_t>> songs, unsigned sampleRate,
+                            std::filesystem::file_time_type now) const {
+    if (!folder_) return;
+    std::vector<RecordingKey> current;
+    for (std::span<const uint8_t> song : songs) current.push_back(keyOf(song, sampleRate));
+    auto isCurrent = [&](const RecordingKey& key) {
+        return std::find(current.begin(), current.end(), key) != current.end();
+    };
+    std::vector<std::filesystem::path> unused, abandoned;
+    std::error_code error;
+    // Stepped with an error code: a folder that fails while it is read ends the look, never the program.
+    for (std::filesystem::directory_iterator it(*folder_, error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::directory_entry& entry = *it;
+        if (!isRegularFile(entry)) continue;
+        const std::string name = entry.path().filename().string();
+        if (std::optional<RecordingKey> key = keyOfFileName(name)) {
+            if (!isCurrent(*key)) unused.push_back(entry.path());
+        } else if (std::optional<std::string> target = replacedNameOf(name); target && keyOfFileName(*target)) {
+            std::error_code timeError;
+            const std::filesystem::file_time_type written = entry.last_write_time(timeError);
+            if (!timeError && now - written > AbandonedAfter) abandoned.push_back(entry.path());
+        }
+    }
+    // A link put in place of a recording since it was looked at is removed itself, never what it leads to.
+    for (const std::filesystem::path& path : unused) ::unlink(path.c_str());
+    for (const std::filesystem::path& path : abandoned) removeAbandonedTemporary(path);
 }
 
 void SongStore::keep(std::span<const uint8_t> cmf, unsigned sampleRate, const SongRecording& recording) const {

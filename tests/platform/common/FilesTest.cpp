@@ -35,28 +35,6 @@ SimulationOptions inDirectory(const TempDirectory& directory) {
     return options;
 }
 
-void makePipe(const TempDirectory& directory, const std::string& name) {
-    fs::remove(directory.path() / name);
-    ASSERT_EQ(::mkfifo((directory.path() / name).c_str(), 0644), 0);
-}
-
-// Runs work and tells whether it got through without waiting on the named pipes of the directory. A
-// work that still waits after a minute is let go by opening the pipes for writing, so that a fault
-// fails the test instead of hanging it.
-bool runsWithoutWaitingOnPipes(const TempDirectory& directory, const std::function<void()>& work) {
-    std::future<void> done = std::async(std::launch::async, work);
-    bool waited = done.wait_for(std::chrono::minutes(1)) != std::future_status::ready;
-    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(directory.path())) {
-            if (!entry.is_fifo()) continue;
-            int writer = ::open(entry.path().c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) ::close(writer);
-        }
-    }
-    done.get();
-    return !waited;
-}
-
 TEST(OddEntries, ANamedPipeOrADeviceIsNoFileToTheMachine) {
     TempDirectory directory;
     makePipe(directory, "PIPE.DAT");
@@ -69,9 +47,12 @@ TEST(OddEntries, ANamedPipeOrADeviceIsNoFileToTheMachine) {
             EXPECT_FALSE(bench.machine.fileOpenable(name));
             EXPECT_FALSE(bench.machine.nameTaken(name));
             EXPECT_EQ(bench.machine.openFile(name), nullptr);
+            EXPECT_TRUE(bench.machine.entryExists(name)) << "there for whoever names what is wrong";
         }
         EXPECT_TRUE(bench.machine.fileOpenable("PLAIN.DAT"));
         EXPECT_TRUE(bench.machine.nameTaken("PLAIN.DAT"));
+        EXPECT_TRUE(bench.machine.entryExists("PLAIN.DAT"));
+        EXPECT_FALSE(bench.machine.entryExists("NONE.DAT"));
     }));
 }
 

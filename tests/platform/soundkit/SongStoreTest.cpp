@@ -1,9 +1,16 @@
 // Whole song recordings kept between runs: found again frame for frame, passed over when a file does
-// not check out, and played by the kit in place of the emulator.
+// not check out or is no regular file, played by the kit in place of the emulator, and cleared of
+// what no run will read again.
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "SimulatorFixture.h"
 #include "SoundTestBlocks.h"
@@ -157,6 +164,130 @@ TEST(SongStore, TheKitKeepsWhatItSynthesisedWholeAndPlaysWhatWasKept) {
     MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate, MixingSoundKit::CommandTiming::AtNextMix, store);
     kit.startSong(song);
     EXPECT_TRUE(silent(mixFrames(kit, Rate / 2)));
+}
+
+// A pipe there would hold the window at its first song on every start if it were opened to wait on.
+// The song is synthesised instead; keeping it replaces the entry itself, never writing through it.
+TEST(SongStore, AnEntryThatIsNoRegularFileIsPassedOverWithoutWaitingNamedOnceAndNeverWrittenThrough) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void(const TempDirectory&, const fs::path&)> make;
+        bool replacedWhenKept;
+    } cases[] = {
+        {"a named pipe", [](const TempDirectory& dir, const fs::path& kept) {
+             makePipe(dir, fs::relative(kept, dir.path()).string());
+         }, true},
+        {"a link to a named pipe", [](const TempDirectory& dir, const fs::path& kept) {
+             makePipe(dir, "pipe");
+             fs::create_symlink(dir.path() / "pipe", kept);
+         }, true},
+        {"a link to a device", [](const TempDirectory&, const fs::path& kept) { fs::create_symlink("/dev/zero", kept); },
+         true},
+        {"a folder", [](const TempDirectory&, const fs::path& kept) { fs::create_directory(kept); }, false},
+    };
+    const std::vector<uint8_t> song = shortSong();
+    auto play = [&](const SongStore& songs) {
+        MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate, MixingSoundKit::CommandTiming::AtNextMix, songs);
+        kit.startSong(song);
+        return mixFrames(kit, Rate / 2);
+    };
+    const std::vector<int16_t> synthesised = play(SongStore());
+    ASSERT_FALSE(silent(synthesised));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDirectory directory;
+        fs::create_directory(directory.path() / "songs");
+        const SongStore store(directory.path() / "songs");
+        const fs::path kept = store.pathOf(song, Rate);
+        c.make(directory, kept);
+        std::vector<int16_t> played;
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(runsWithoutWaitingOnPipes(directory, [&] {
+            EXPECT_FALSE(store.find(song, Rate));
+            played = play(store);
+        }));
+        const std::string error = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(error, "numora: " + kept.string() +
+                             " is not a regular file that can be read; the song is synthesised instead\n");
+        EXPECT_EQ(played, synthesised) << "as if no recording were kept";
+
+        ASSERT_TRUE(runsWithoutWaitingOnPipes(directory, [&] { store.keep(song, Rate, *synthesisedWhole(song)); }));
+        EXPECT_EQ(store.find(song, Rate) != nullptr, c.replacedWhenKept);
+        if (fs::exists(directory.path() / "pipe")) {
+            EXPECT_TRUE(fs::is_fifo(directory.path() / "pipe"));
+        }
+    }
+}
+
+// What the store removes at start: the recordings this program will not read (another song's, or at
+// another rate) and the temporary files of recordings cut short a day ago and more; never a file of
+// another name, a link or what it leads to, a folder, or a recording still being written.
+TEST(SongStore, AtStartTheRecordingsOfOtherSongsAndTemporariesADayOldAreRemovedAndNothingElse) {
+    namespace fs = std::filesystem;
+    using std::chrono::hours;
+    TempDirectory directory;
+    const fs::path folder = directory.path() / "songs";
+    fs::create_directory(folder);
+    const SongStore store(folder);
+    const fs::file_time_type now = fs::file_time_type::clock::now();
+    auto nameOf = [&](const std::vector<uint8_t>& song, unsigned rate) {
+        return store.pathOf(song, rate).filename().string();
+    };
+    auto temporaryOf = [](const std::string& name) { return "." + name + ".k3x9q1.new"; };
+    const std::vector<uint8_t> current = shortSong(), other = otherSong(), third = makeCmf({{0, 10, 50}}, 48);
+    const fs::path outside = directory.path() / "outside";
+    directory.writeFile("outside", "kept");
+    fs::last_write_time(outside, now - hours(100));
+
+    enum class Kind { File, LinkOutside, Folder, FileBeingWritten };
+    const struct {
+        std::string name;
+        Kind kind;
+        hours age;
+        bool removed;
+    } entries[] = {
+        {nameOf(current, Rate), Kind::File, hours(100), false},
+        {nameOf(other, Rate), Kind::File, hours(0), true},
+        {nameOf(current, 44100), Kind::File, hours(0), true},
+        {temporaryOf(nameOf(current, Rate)), Kind::File, hours(25), true},
+        {temporaryOf(nameOf(other, Rate)), Kind::File, hours(23), false},
+        {temporaryOf(nameOf(third, Rate)), Kind::FileBeingWritten, hours(48), false},
+        {".QIL.CFG.k3x9q1.new", Kind::File, hours(100), false},
+        {nameOf(other, Rate) + ".bak", Kind::File, hours(0), false},
+        {"notes.txt", Kind::File, hours(0), false},
+        {nameOf(third, 44100), Kind::LinkOutside, hours(0), false},
+        {temporaryOf(nameOf(third, 22050)), Kind::LinkOutside, hours(0), false},
+        {nameOf(third, Rate), Kind::Folder, hours(0), false},
+    };
+    std::set<std::string> expected;
+    std::vector<int> writers;
+    for (const auto& entry : entries) {
+        const fs::path path = folder / entry.name;
+        if (entry.kind == Kind::LinkOutside) {
+            fs::create_symlink(outside, path);
+        } else if (entry.kind == Kind::Folder) {
+            fs::create_directory(path);
+        } else {
+            directory.writeFile("songs/" + entry.name, "x");
+            fs::last_write_time(path, now - entry.age);
+        }
+        // A copy still writing a recording holds its lock, however old the file looks.
+        if (entry.kind == Kind::FileBeingWritten) {
+            writers.push_back(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(writers.back(), LOCK_EX), 0);
+        }
+        if (!entry.removed) expected.insert(entry.name);
+    }
+
+    const std::vector<std::span<const uint8_t>> songs{current};
+    store.removeStale(songs, Rate, now);
+    for (int writer : writers) ::close(writer);
+
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(directory.readFile("outside"), std::vector<uint8_t>({'k', 'e', 'p', 't'}));
 }
 
 }  // namespace
