@@ -127,6 +127,10 @@ const browser = await puppeteer.launch(inFirefox ? {
   args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
 });
 console.log(`browser: ${await browser.version()}`);
+// The play keys as each browser's driver types them: Chromium's by the keys pressed (Shift and = for +),
+// Firefox's by the characters.
+const PlayKeys = inFirefox ? { louder: ['+'], softer: ['-'], pause: [' '] }
+                           : { louder: ['Shift', 'Equal'], softer: ['Minus'], pause: ['Space'] };
 // The page every helper below acts on: the keyboard-and-mouse visits first, then each touch screen's.
 let page;
 // A page that logs what the game prints, at the viewport's size, told what the program does: the answers
@@ -523,7 +527,7 @@ try {
     await measure('while the menu waits with its song');
     await enterPenguins();
     await measure('through a Penguins problem');
-    await expectVolumes([' '], [0, 0]);
+    await expectVolumes(PlayKeys.pause, [0, 0]);
     await pause(3000);
     await measure('under the pause box');
     process.exit(0);
@@ -543,10 +547,10 @@ try {
 
   // The play keys: + and - move both volumes a step, Space pauses (the volumes at 0) until the next key.
   const [music, voice] = await lastVolumes();
-  await expectVolumes(['+'], [music + 1, voice + 1]);
-  await expectVolumes(['-'], [music, voice]);
-  await expectVolumes([' '], [0, 0]);
-  await expectVolumes([' '], [music, voice]);
+  await expectVolumes(PlayKeys.louder, [music + 1, voice + 1]);
+  await expectVolumes(PlayKeys.softer, [music, voice]);
+  await expectVolumes(PlayKeys.pause, [0, 0]);
+  await expectVolumes(PlayKeys.pause, [music, voice]);
   console.log('keys: + and - changed the volumes, Space paused the game and a key went on');
 
   await page.keyboard.down('Alt');
