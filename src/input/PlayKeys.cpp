@@ -37,6 +37,16 @@ void changeVolumes(Program& program, int step) {
     restoreMixer(program);
 }
 
+// The pause box's line waits for a number or sum being spoken, which it never cuts, unless the pause
+// ends first.
+void sayPauseLine(Program& program) {
+    while (isWordPlaying(program)) {
+        readMouseState(program);
+        if (touched(program)) return;
+    }
+    sayHelp(program, HelpLine::Pause);
+}
+
 }  // namespace
 
 void pauseGame(Program& program) {
@@ -48,7 +58,7 @@ void pauseGame(Program& program) {
     drawSmallText(program, 160, 96, PauseLines[1], display, true);
     program.machine.sceneEntered("pause");
     setVolumes(program, 0, 0);
-    if (!program.presentation.demoMode) sayHelp(program, HelpLine::Pause);
+    if (!program.presentation.demoMode) sayPauseLine(program);
     waitForTouch(program, {});
     stopHelp(program);
     restoreMixer(program);

@@ -8,6 +8,8 @@
 #include "SimulatorFixture.h"
 #include "SoundTestBlocks.h"
 #include "SpokenHelpBuilder.h"
+#include "graphics/Display.h"
+#include "input/PlayKeys.h"
 #include "program/Program.h"
 #include "sound/Sound.h"
 #include "sound/SpokenHelp.h"
@@ -162,6 +164,31 @@ TEST_F(SpokenHelp, ALineIsSpokenOnlyWhereTheVoiceIsHeardAndStopsWhenAsked) {
         stopHelp(program);
         EXPECT_EQ(logged("say-stop"), c.spoken);
         EXPECT_FALSE(isVoicePlaying(program));
+    }
+}
+
+// Space while a number is spoken: the pause box's line follows the number, unless the pause ends first.
+TEST_F(SpokenHelp, ThePauseLineFollowsANumberBeingSpoken) {
+    dir.writeFile(std::string(SpokenHelpFileName), assets::assembleSpokenHelpFile(toneLines()));
+    struct Case {
+        uint64_t keyAt;
+        bool said;
+    };
+    for (Case c : {Case{600, true}, Case{100, false}}) {
+        SCOPED_TRACE(c.keyAt);
+        Program& program = start();
+        enterGraphicsMode(program);
+        playWordClip(program, 1);  // 200 ms
+        bench->machine.setStepObserver([&] {
+            if (bench->machine.now() == c.keyAt) bench->machine.typeKey(' ');
+        });
+        pauseGame(program);
+        std::vector<uint64_t> said = timesOf(bench->machine.events(), "say pause");
+        EXPECT_EQ(said.size(), c.said ? 1u : 0u);
+        if (c.said && !said.empty()) {
+            EXPECT_GE(said[0], 190u) << "after the number";
+            EXPECT_LT(said[0], 300u) << "as soon as it ended";
+        }
     }
 }
 
