@@ -68,6 +68,10 @@ void pauseGame(Program& program) {
 }
 
 bool pollPlayKeys(Program& program) {
+    if (program.machine.playerAway() && !program.presentation.demoMode) {
+        pauseGame(program);
+        return true;
+    }
     if (!keyWaiting(program)) return false;
     uint8_t key = readKey(program);
     switch (key) {

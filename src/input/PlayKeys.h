@@ -11,8 +11,9 @@ inline constexpr std::array<std::string_view, 2> PauseLines = {"Game Paused!", "
 
 struct Program;
 
-// Reads at most one key and acts on it: Esc, Space, + and -, Alt-X and Alt-Q, and S when enabled.
-// Returns whether it read one.
+// Reads at most one key and acts on it: Esc, Space, + and -, Alt-X and Alt-Q, and S when enabled;
+// while nobody can see the game (a hidden browser tab) it pauses instead, as Space does. Returns
+// whether it read a key or paused.
 bool pollPlayKeys(Program& program);
 void pauseGame(Program& program);
 

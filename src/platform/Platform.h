@@ -163,6 +163,9 @@ public:
     // does nothing by itself in between: the machine may sleep until the clock's next second or the
     // next input instead of waking at each tick. It holds until the next tick or input.
     virtual void nothingBeforeNextSecond() {}
+    // Nobody can see the game now (a browser tab behind another): an area pauses as Space pauses it.
+    // A window that is covered or minimised stays as it always was.
+    virtual bool playerAway() { return false; }
     // The local date and time, in seconds since 1970-01-01 00:00 local time, on the same clock as
     // timeOfDay; reading it lets no time pass.
     virtual int64_t localSeconds() = 0;

@@ -100,6 +100,30 @@ TEST_F(PlayKeys, SpacePausesUntilAClickThatIsNotPassedOnAndSilencesTheMixerMeanw
     EXPECT_EQ(program.nextAction, ActionPlaying);
 }
 
+// A hidden browser tab: the area pauses by itself and the box waits for the child's return; the
+// attract loop's demonstrations never pause.
+TEST_F(PlayKeys, NobodyWatchingPausesTheAreaUntilAKey) {
+    Program& program = bench->program;
+    HeadlessMachine& machine = bench->machine;
+    enterGraphicsMode(program);
+    machine.setPlayerAway(true);
+    program.presentation.demoMode = true;
+    EXPECT_FALSE(pollPlayKeys(program));
+    EXPECT_TRUE(timesOf(machine.events(), "scene pause").empty()) << "a demonstration plays on";
+
+    program.presentation.demoMode = false;
+    const uint64_t hidden = machine.now();
+    machine.setStepObserver([&] {
+        if (machine.now() == hidden + 3000) machine.setPlayerAway(false);
+        if (machine.now() == hidden + 4000) machine.typeKey('a');
+    });
+    EXPECT_TRUE(pollPlayKeys(program));
+    EXPECT_EQ(timesOf(machine.events(), "scene pause").size(), 1u);
+    EXPECT_GE(machine.now(), hidden + 4000) << "the box stood until the key after the return";
+    EXPECT_EQ(program.nextAction, ActionPlaying);
+    EXPECT_FALSE(pollPlayKeys(program)) << "seen again, the game goes on";
+}
+
 // The pause box reads its lines aloud over the silenced music, and stops at the click that ends it.
 TEST_F(PlayKeys, ThePauseBoxSpeaksUntilTheClick) {
     std::array<std::vector<uint8_t>, HelpLineCount> lines;

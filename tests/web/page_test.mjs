@@ -553,6 +553,24 @@ try {
   await expectVolumes(PlayKeys.pause, [music, voice]);
   console.log('keys: + and - changed the volumes, Space paused the game and a key went on');
 
+  // Behind another tab the area pauses by itself and the page is silent; seen again, the pause box
+  // waits for the child's key.
+  const setHidden = (hidden) => page.evaluate((away) => {
+    Object.defineProperty(document, 'hidden', { value: away, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: away ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'no audio context');
+  const beforeHiding = (await observedEvents()).length;
+  await setHidden(true);
+  await waitFor('the pause of a hidden page', observedEvents,
+                (events) => events.slice(beforeHiding).includes('volumes 0 0'), 10_000);
+  if (!inFirefox) await waitFor('the hidden page silent', audioState, (state) => state === 'suspended', 5_000);
+  await setHidden(false);
+  if (!inFirefox) await waitFor('the sound back with the page', audioState, (state) => state === 'running', 5_000);
+  await expectVolumes(PlayKeys.pause, [music, voice]);
+  console.log('hidden: the area paused by itself and the page was silent; seen again, a key went on');
+
   await page.keyboard.down('Alt');
   await page.keyboard.press('x');
   await page.keyboard.up('Alt');

@@ -82,6 +82,9 @@ public:
     void typeKey(uint8_t code) { pushKey(code); }
     void moveMouse(int x, int y) { moveMouseTo(2 * x, y); }
     void holdButtons(uint16_t buttons) { setMouseButtons(buttons); }
+    // For tests: nobody sees the game, as in a hidden browser tab.
+    void setPlayerAway(bool away) { playerAway_ = away; }
+    bool playerAway() override { return playerAway_; }
 
 protected:
     uint64_t clockMilliseconds() override { return options_.startOfDayMs + now_; }
@@ -115,6 +118,7 @@ private:
     std::vector<int16_t> wav_;
     bool finished_ = false;
     std::function<void()> stepObserver_;
+    bool playerAway_ = false;
 };
 
 }  // namespace numora

@@ -99,6 +99,8 @@ void WebMachine::questionAsked(TypedQuestion question, std::size_t longestLine) 
            static_cast<int>(longestLine));
 }
 
+bool WebMachine::playerAway() { return EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0; }
+
 void WebMachine::sceneEntered(std::string_view name, int) {
     const std::string scene(name);
     EM_ASM({ if (Module.numoraSceneEntered) Module.numoraSceneEntered(UTF8ToString($0)); }, scene.c_str());

@@ -21,6 +21,8 @@ public:
     void questionAsked(TypedQuestion question, std::size_t longestLine) override;
     // The page offers the controls the scene takes (Menu, Pause and the volume in an area).
     void sceneEntered(std::string_view name, int number) override;
+    // The page is hidden (another tab in front, the browser minimised).
+    bool playerAway() override;
 
 protected:
     bool waitForEvent(SDL_Event& event, std::chrono::milliseconds timeout) override;
