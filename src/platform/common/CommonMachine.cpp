@@ -208,8 +208,7 @@ void CommonMachine::moveMouseTo(int driverX, int driverY) {
 void CommonMachine::setMouseButtons(uint16_t buttons) {
     const uint16_t pressed = buttons & ~buttonsDown_;
     if (pressed != 0) lastPressMs_ = clockMilliseconds();
-    if (pressed != 0 && question_ == TypedQuestion::YesOrNo) pushKey('n');
-    if (pressed != 0 && question_ == TypedQuestion::Line) pushKey('\r');
+    if (pressed != 0 && question_ != TypedQuestion::None) pushKey(question_ == TypedQuestion::YesOrNo ? 'n' : '\r');
     buttonsLatched_ |= pressed;
     buttonsDown_ = buttons;
 }

@@ -107,7 +107,7 @@ std::filesystem::path DiskFolder::readPathOf(std::string_view name) const {
     return *dataDirectory_ / std::filesystem::path(std::string(name));
 }
 
-std::unique_ptr<PlatformFile> DiskFolder::openForReading(std::string_view name) {
+std::unique_ptr<PlatformFile> DiskFolder::openFile(std::string_view name) {
     if (!isPlainFileName(name)) return nullptr;
     const std::filesystem::path path = readPathOf(name);
     std::unique_ptr<PlatformFile> file = openRegularFile(path);
@@ -117,7 +117,7 @@ std::unique_ptr<PlatformFile> DiskFolder::openForReading(std::string_view name) 
     return file;
 }
 
-bool DiskFolder::fileOpenable(std::string_view name) { return openForReading(name) != nullptr; }
+bool DiskFolder::fileOpenable(std::string_view name) { return openFile(name) != nullptr; }
 
 bool DiskFolder::nameTaken(std::string_view name) {
     if (!isPlainFileName(name)) return false;
@@ -131,8 +131,6 @@ bool DiskFolder::entryExists(std::string_view name) {
     std::error_code error;
     return isPlainFileName(name) && std::filesystem::exists(std::filesystem::symlink_status(readPathOf(name), error));
 }
-
-std::unique_ptr<PlatformFile> DiskFolder::openFile(std::string_view name) { return openForReading(name); }
 
 std::unique_ptr<PlatformFile> DiskFolder::createFile(std::string_view name) {
     if (!isPlainFileName(name)) return nullptr;

@@ -54,8 +54,6 @@ private:
     std::filesystem::path readPathOf(std::string_view name) const;
     // A file that replaces target, the name's own path or where its links lead, when closed.
     std::unique_ptr<PlatformFile> createFileAt(std::string_view name, const std::filesystem::path& target);
-    // A regular file of that name open for reading, or null.
-    std::unique_ptr<PlatformFile> openForReading(std::string_view name);
     void noteFile(std::string_view name, std::string where);
 
     std::filesystem::path directory_;
