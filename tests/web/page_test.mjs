@@ -334,14 +334,25 @@ async function checkShape(viewport) {
          `the controls ${controls.y >= picture.y + picture.height ? 'below' : 'beside'} it`;
 }
 
+// Plays in a page of a new browser profile (its storage empty) at the viewport's size, as the page
+// every helper acts on; then closes the profile and goes back to the keyboard's page.
+async function inNewProfile(viewport, touchOnly, play) {
+  const profile = await browser.createBrowserContext();
+  const keyboardPage = page;
+  page = await openPage(profile, viewport, touchOnly);
+  try {
+    await play();
+  } finally {
+    await profile.close();
+    page = keyboardPage;
+  }
+}
+
 // A family with only a tablet or a phone: a new profile, touch alone (not one key event), from the first
 // start to the first coin in Waves, the page's Pause and Menu, and a reload. Half of the screens give the
 // name at the first-run questions, the others skip it there and give it at the name question before Waves.
 async function playByTouch(viewport, nameAtFirstRun) {
-  const profile = await browser.createBrowserContext();
-  const keyboardPage = page;
-  page = await openPage(profile, viewport, true);
-  try {
+  await inNewProfile(viewport, true, async () => {
     await page.goto(address);
     await expectScreen('title-text');
     console.log(await checkShape(viewport));
@@ -391,10 +402,7 @@ async function playByTouch(viewport, nameAtFirstRun) {
     if (keyEvents !== 0) throw new Error(`${keyEvents} key events reached the page`);
     console.log(`${viewport.width}x${viewport.height}: played by touch alone; after the reload no questions` +
                 (nameAtFirstRun ? `, QIL.NAM ${JSON.stringify(name)}` : ''));
-  } finally {
-    await profile.close();
-    page = keyboardPage;
-  }
+  });
 }
 
 // The volumes (music, voice) of the last "volumes" event.
@@ -439,10 +447,7 @@ const StorageRefusals = [
 // The game plays all the same, from the first-run questions to the opening screen, and the page says
 // once that the child's name and settings will not be kept.
 async function playWithoutStorage(what, withoutStorage) {
-  const profile = await browser.createBrowserContext();
-  const keyboardPage = page;
-  page = await openPage(profile, Viewport);
-  try {
+  await inNewProfile(Viewport, false, async () => {
     await page.evaluateOnNewDocument(withoutStorage);
     await page.goto(address);
     const hideNote = () => page.evaluate(() => { document.getElementById('note').style.display = 'none'; });
@@ -462,10 +467,7 @@ async function playWithoutStorage(what, withoutStorage) {
     const notes = note.split('will not keep').length - 1;
     console.log(`${what}: the game plays and the page notes ${JSON.stringify(note)}`);
     if (notes !== 1) throw new Error(`the note about the storage stands ${notes} times`);
-  } finally {
-    await profile.close();
-    page = keyboardPage;
-  }
+  });
 }
 
 let status = 1;
