@@ -16,8 +16,6 @@ inline constexpr uint8_t SeeMeFirstBack = 4;
 
 // The menu, then the section chosen there; the main menu follows.
 void runSeeMeFirst(Program& program);
-// One poll of the menu: choice becomes 0..4 from a click in a hit area or Esc, else 255.
-void seeMeFirstStep(Program& program, uint8_t& choice);
 
 inline constexpr uint8_t PageChoiceReturn = 0;
 inline constexpr uint8_t PageChoiceBack = 1;

@@ -1,0 +1,277 @@
+#include "input/Choosing.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "graphics/Display.h"
+#include "input/Clock.h"
+#include "input/Keys.h"
+#include "program/Program.h"
+
+namespace numora {
+
+namespace {
+
+// How long a key's press lasts, as a finger's tap would.
+constexpr uint64_t PressMs = 60;
+// Strokes across a picture to rub: a few pixels a step, rows far enough apart for the brush to sweep
+// everything between them, at the pace of a child's hand.
+constexpr int StrokeStepPixels = 6;
+constexpr uint64_t StrokeStepMs = 20;
+constexpr int StrokeRowSpacing = 28;
+// A switch held this long pauses the game, as Space does for everyone else.
+constexpr uint64_t SwitchPauseMs = 2000;
+// Enter or Space coming again within this gap is the same press, held: the keyboard repeats it.
+constexpr uint64_t SwitchRepeatGapMs = 600;
+// The time of day went back further than any gesture lasts: midnight passed.
+constexpr uint64_t ClockWentBackMs = 60000;
+// The frame: dark, bright, bright, dark from the outside in, seen on any background, half of it
+// outside the choice so that it covers little of what it frames.
+constexpr int FrameThickness = 4;
+constexpr int FrameOutside = 2;
+
+uint64_t nowMs(Program& program) { return static_cast<uint64_t>(hundredthsOfDay(program)) * 10; }
+
+ChoiceState& state(Program& program) { return program.choices; }
+
+const Choice* highlightedChoice(const Program& program) {
+    const ChoiceState& choices = program.choices;
+    if (choices.offered.empty()) return nullptr;
+    return &choices.offered[static_cast<std::size_t>(choices.highlighted)];
+}
+
+void tellHighlight(Program& program) {
+    if (state(program).areAnswers) program.observer.highlightMoved(state(program).highlighted);
+}
+
+void moveHighlight(Program& program, int by) {
+    ChoiceState& choices = state(program);
+    if (choices.offered.empty()) return;
+    const int count = static_cast<int>(choices.offered.size());
+    choices.highlighted = ((choices.highlighted + by) % count + count) % count;
+    tellHighlight(program);
+}
+
+void pressAt(Program& program, int16_t x, int16_t y) {
+    const uint64_t now = nowMs(program);
+    state(program).gesture = {{x, y, true, now}, {x, y, false, now + PressMs}};
+}
+
+// One row of strokes across the picture for each press, to and fro from its top row down, the rows
+// taken in turn; the button stays down while the brush travels.
+void strokeAcross(Program& program, const Choice& picture) {
+    ChoiceState& choices = state(program);
+    const int rows = std::max(1, (picture.y2 - picture.y1 + 1 + StrokeRowSpacing - 1) / StrokeRowSpacing);
+    const int row = choices.strokesGiven++ % rows;
+    const int16_t y = static_cast<int16_t>(std::min<int>(picture.y1 + 2 + row * StrokeRowSpacing, picture.y2));
+    const bool rightward = row % 2 == 0;
+    const int from = rightward ? picture.x1 + 2 : picture.x2;
+    const int to = rightward ? picture.x2 : picture.x1 + 2;
+    const int step = rightward ? StrokeStepPixels : -StrokeStepPixels;
+    uint64_t at = std::max(nowMs(program), choices.gesture.empty() ? 0 : choices.gesture.back().at + StrokeStepMs);
+    for (int x = from; rightward ? x <= to : x >= to; x += step, at += StrokeStepMs)
+        choices.gesture.push_back({static_cast<int16_t>(x), y, true, at});
+    choices.gesture.push_back({static_cast<int16_t>(to), y, true, at});
+}
+
+void chooseHighlighted(Program& program) {
+    state(program).keysUsed = true;
+    const Choice* choice = highlightedChoice(program);
+    if (!choice) return;
+    if (choice->rubbed) strokeAcross(program, *choice);
+    else pressAt(program, choice->atX, choice->atY);
+}
+
+std::array<uint8_t, 2> frameColours(const Palette& palette) {
+    auto brightness = [&](int i) { return 3 * palette[3 * i] + 6 * palette[3 * i + 1] + palette[3 * i + 2]; };
+    int darkest = 0, brightest = 0;
+    for (int i = 1; i < 256; ++i) {
+        if (brightness(i) < brightness(darkest)) darkest = i;
+        if (brightness(i) > brightness(brightest)) brightest = i;
+    }
+    return {static_cast<uint8_t>(darkest), static_cast<uint8_t>(brightest)};
+}
+
+// Calls visit(at) for every pixel of the frame around the choice that falls on the screen.
+template <typename Visit>
+void forEachFramePixel(const Choice& choice, Visit visit) {
+    for (int ring = 0; ring < FrameThickness; ++ring) {
+        const int inset = ring - FrameOutside;
+        const int x1 = choice.x1 + inset, x2 = choice.x2 - inset, y1 = choice.y1 + inset, y2 = choice.y2 - inset;
+        if (x1 > x2 || y1 > y2) return;
+        auto pixel = [&](int x, int y) {
+            if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight)
+                visit(static_cast<std::size_t>(ScreenWidth * y + x), ring);
+        };
+        for (int x = x1; x <= x2; ++x) pixel(x, y1), pixel(x, y2);
+        for (int y = y1 + 1; y < y2; ++y) pixel(x1, y), pixel(x2, y);
+    }
+}
+
+void drawFrame(const Choice& choice, Surface surface, const Palette& palette) {
+    const std::array<uint8_t, 2> colours = frameColours(palette);
+    forEachFramePixel(choice, [&](std::size_t at, int ring) {
+        surface[at] = ring == 0 || ring == FrameThickness - 1 ? colours[0] : colours[1];
+    });
+}
+
+// The switch is down: a new press chooses the highlighted choice; held on, it brushes on where
+// there is a picture to rub, and elsewhere asks for the pause once it has been held long enough.
+void switchDown(Program& program) {
+    ChoiceState& choices = state(program);
+    const uint64_t now = nowMs(program);
+    const bool held = choices.switchSeenAt != 0 && now < choices.switchSeenAt + SwitchRepeatGapMs;
+    choices.switchSeenAt = now;
+    const Choice* choice = highlightedChoice(program);
+    if (!held) {
+        choices.switchDownAt = now;
+        chooseHighlighted(program);
+    } else if (choice && choice->rubbed) {
+        if (choices.gesture.size() < 2) chooseHighlighted(program);
+    } else if (scanning(program) && now >= choices.switchDownAt + SwitchPauseMs && choices.switchDownAt != 0) {
+        choices.pauseAsked = true;
+        choices.switchDownAt = 0;
+    }
+}
+
+}  // namespace
+
+void offerChoices(Program& program, std::vector<Choice> choices) {
+    ChoiceState& state = program.choices;
+    state.offered = std::move(choices);
+    state.areAnswers = false;
+    state.strokesGiven = 0;
+    if (state.highlighted >= static_cast<int>(state.offered.size())) state.highlighted = 0;
+}
+
+void offerAnswers(Program& program, std::vector<Choice> answers) {
+    std::vector<AnswerTarget> targets;
+    for (const Choice& answer : answers) {
+        targets.push_back(answer.rubbed ? AnswerTarget{answer.x1, answer.y1, answer.right,
+                                                       static_cast<int16_t>(answer.x2 - answer.x1 + 1),
+                                                       static_cast<int16_t>(answer.y2 - answer.y1 + 1)}
+                                        : AnswerTarget{answer.atX, answer.atY, answer.right});
+    }
+    offerChoices(program, std::move(answers));
+    program.choices.areAnswers = true;
+    program.observer.answersOpen(targets);
+    tellHighlight(program);
+}
+
+void closeChoices(Program& program) {
+    ChoiceState& state = program.choices;
+    if (state.areAnswers) program.observer.answersClosed();
+    state.offered.clear();
+    state.areAnswers = false;
+}
+
+const Choice* choiceAt(const Program& program, int16_t x, int16_t y) {
+    const std::vector<Choice>& offered = program.choices.offered;
+    auto hit = std::find_if(offered.begin(), offered.end(), [&](const Choice& choice) { return choice.holds(x, y); });
+    return hit == offered.end() ? nullptr : &*hit;
+}
+
+bool isHighlightKey(uint8_t key, uint8_t scanCode) {
+    if (key == KeyTab || key == KeyEnter) return true;
+    return key == KeyExtended && (scanCode == ScanUp || scanCode == ScanDown || scanCode == ScanLeft ||
+                                  scanCode == ScanRight || scanCode == ScanShiftTab);
+}
+
+ChoiceKey takeChoiceKey(Program& program, uint8_t key, uint8_t scanCode) {
+    ChoiceState& choices = state(program);
+    const bool switchKey = key == KeyEnter || (scanning(program) && key == KeySpace);
+    if (!switchKey && (scanning(program) || !isHighlightKey(key, scanCode))) return ChoiceKey::NotForChoosing;
+    if (choices.offered.empty()) return switchKey ? ChoiceKey::NotForChoosing : ChoiceKey::Moved;
+    choices.keysUsed = true;
+    resetIdleTimer(program);
+    if (switchKey) {
+        switchDown(program);
+        return ChoiceKey::Chose;
+    }
+    const bool back = key == KeyExtended && (scanCode == ScanUp || scanCode == ScanLeft || scanCode == ScanShiftTab);
+    moveHighlight(program, back ? -1 : +1);
+    return ChoiceKey::Moved;
+}
+
+void setScanning(Program& program, uint32_t stepMs) {
+    program.choices.scanStepMs = stepMs;
+    program.choices.keysUsed = program.choices.keysUsed || stepMs > 0;
+}
+
+bool scanning(const Program& program) { return program.choices.scanStepMs > 0; }
+
+bool stepScanning(Program& program) {
+    ChoiceState& choices = state(program);
+    if (!scanning(program)) return false;
+    const uint64_t now = nowMs(program);
+    if (choices.mouseSwitchDown) switchDown(program);
+    if (!choices.offered.empty()) {
+        if (choices.nextScanAt == 0 || now + choices.scanStepMs < choices.nextScanAt)
+            choices.nextScanAt = now + choices.scanStepMs;
+        // The highlight stays on the choice the switch is working on.
+        if (now >= choices.nextScanAt && choices.gesture.empty() && !choices.mouseSwitchDown) {
+            moveHighlight(program, +1);
+            choices.nextScanAt = now + choices.scanStepMs;
+        }
+    }
+    const bool pause = choices.pauseAsked;
+    choices.pauseAsked = false;
+    return pause;
+}
+
+void drawHighlight(Program& program, Surface surface, const Palette& palette) {
+    const Choice* choice = highlightedChoice(program);
+    if (choice && program.choices.keysUsed) drawFrame(*choice, surface, palette);
+}
+
+void hideHighlightOnDisplay(Program& program) {
+    ChoiceState& choices = state(program);
+    if (!choices.frameOnDisplay) return;
+    Surface display = displaySurface(program);
+    std::size_t next = 0;
+    forEachFramePixel(choices.framed, [&](std::size_t at, int) { display[at] = choices.underFrame[next++]; });
+    choices.frameOnDisplay = false;
+}
+
+void showHighlightOnDisplay(Program& program, const Palette& palette) {
+    hideHighlightOnDisplay(program);
+    ChoiceState& choices = state(program);
+    const Choice* choice = highlightedChoice(program);
+    if (!choice || !choices.keysUsed) return;
+    Surface display = displaySurface(program);
+    choices.framed = *choice;
+    choices.underFrame.clear();
+    forEachFramePixel(choices.framed, [&](std::size_t at, int) { choices.underFrame.push_back(display[at]); });
+    drawFrame(choices.framed, display, palette);
+    choices.frameOnDisplay = true;
+}
+
+bool readGesture(Program& program, int16_t& x, int16_t& y, uint16_t& buttons) {
+    ChoiceState& choices = state(program);
+    // While scanning, a mouse button is the switch: it chooses the highlighted choice wherever the
+    // pointer is, and its own press reaches nobody.
+    if (scanning(program)) {
+        choices.mouseSwitchDown = buttons != 0;
+        if (choices.mouseSwitchDown) switchDown(program);
+        buttons = 0;
+    }
+    if (choices.gesture.empty()) return false;
+    // Each point is read once and no sooner than its time, so a press is never missed however slowly
+    // the scene reads the mouse; between points the pointer stays where the last one put it.
+    const uint64_t now = nowMs(program);
+    const PointerGesture& next = choices.gesture.front();
+    if (now >= next.at || now + ClockWentBackMs < next.at) {
+        choices.lastGesturePoint = next;
+        choices.gesture.erase(choices.gesture.begin());
+    }
+    const PointerGesture& point = choices.lastGesturePoint;
+    x = point.x;
+    y = point.y;
+    buttons = point.pressed ? 1 : 0;
+    // The real pointer stays where the keys took it.
+    if (choices.gesture.empty()) program.machine.setMouseDriverPosition(static_cast<uint16_t>(2 * x), static_cast<uint16_t>(y));
+    return true;
+}
+
+}  // namespace numora
