@@ -26,10 +26,11 @@ constexpr uint64_t SwitchPauseMs = 2000;
 constexpr uint64_t SwitchRepeatGapMs = 600;
 // The time of day went back further than any gesture lasts: midnight passed.
 constexpr uint64_t ClockWentBackMs = 60000;
-// The frame: dark, bright, bright, dark from the outside in, seen on any background, half of it
-// outside the choice so that it covers little of what it frames.
+// The frame: dark, bright, bright, dark from the outside in, seen on any background, all of it
+// outside the choice so that it covers nothing of what it frames (nor a picture's sand).
 constexpr int FrameThickness = 4;
-constexpr int FrameOutside = 2;
+constexpr int FrameOutside = 4;
+constexpr int FirstBasicColour = 1, LastBasicColour = 10;
 
 uint64_t nowMs(Program& program) { return static_cast<uint64_t>(hundredthsOfDay(program)) * 10; }
 
@@ -41,8 +42,13 @@ const Choice* highlightedChoice(const Program& program) {
     return &choices.offered[static_cast<std::size_t>(choices.highlighted)];
 }
 
+// The observer hears of the highlight as the index among the answers it was told of, -1 on a tool.
 void tellHighlight(Program& program) {
-    if (state(program).areAnswers) program.observer.highlightMoved(state(program).highlighted);
+    const ChoiceState& choices = state(program);
+    if (!choices.areAnswers || choices.offered.empty()) return;
+    const auto highlighted = choices.offered.begin() + choices.highlighted;
+    const long answersBefore = std::count_if(choices.offered.begin(), highlighted, [](const Choice& c) { return !c.tool; });
+    program.observer.highlightMoved(highlighted->tool ? -1 : static_cast<int>(answersBefore));
 }
 
 void moveHighlight(Program& program, int by) {
@@ -83,10 +89,12 @@ void chooseHighlighted(Program& program) {
     else pressAt(program, choice->atX, choice->atY);
 }
 
+// The darkest and the brightest of the basic colours every palette keeps at 1..10 (navy outline,
+// white, yellow, ...), which no scene recolours or cycles.
 std::array<uint8_t, 2> frameColours(const Palette& palette) {
     auto brightness = [&](int i) { return 3 * palette[3 * i] + 6 * palette[3 * i + 1] + palette[3 * i + 2]; };
-    int darkest = 0, brightest = 0;
-    for (int i = 1; i < 256; ++i) {
+    int darkest = FirstBasicColour, brightest = FirstBasicColour;
+    for (int i = FirstBasicColour + 1; i <= LastBasicColour; ++i) {
         if (brightness(i) < brightness(darkest)) darkest = i;
         if (brightness(i) > brightness(brightest)) brightest = i;
     }
@@ -116,15 +124,14 @@ void drawFrame(const Choice& choice, Surface surface, const Palette& palette) {
     });
 }
 
-// The switch is down: a new press chooses the highlighted choice; held on, it brushes on where
-// there is a picture to rub, and elsewhere asks for the pause once it has been held long enough.
-void switchDown(Program& program) {
+// The switch is down, newly pressed or still held: a new press chooses the highlighted choice; held
+// on, it brushes on where there is a picture to rub, and elsewhere asks for the pause once it has
+// been held long enough.
+void switchDown(Program& program, bool newPress) {
     ChoiceState& choices = state(program);
     const uint64_t now = nowMs(program);
-    const bool held = choices.switchSeenAt != 0 && now < choices.switchSeenAt + SwitchRepeatGapMs;
-    choices.switchSeenAt = now;
     const Choice* choice = highlightedChoice(program);
-    if (!held) {
+    if (newPress) {
         choices.switchDownAt = now;
         chooseHighlighted(program);
     } else if (choice && choice->rubbed) {
@@ -148,6 +155,7 @@ void offerChoices(Program& program, std::vector<Choice> choices) {
 void offerAnswers(Program& program, std::vector<Choice> answers) {
     std::vector<AnswerTarget> targets;
     for (const Choice& answer : answers) {
+        if (answer.tool) continue;
         targets.push_back(answer.rubbed ? AnswerTarget{answer.x1, answer.y1, answer.right,
                                                        static_cast<int16_t>(answer.x2 - answer.x1 + 1),
                                                        static_cast<int16_t>(answer.y2 - answer.y1 + 1)}
@@ -166,6 +174,21 @@ void closeChoices(Program& program) {
     state.areAnswers = false;
 }
 
+BoxChoice::BoxChoice(Program& program, Choice box)
+    : program_(program), under_(std::move(program.choices.offered)), underAreAnswers_(program.choices.areAnswers),
+      underHighlighted_(program.choices.highlighted) {
+    program.choices.offered = {box};
+    program.choices.areAnswers = false;
+    program.choices.highlighted = 0;
+}
+
+BoxChoice::~BoxChoice() {
+    ChoiceState& choices = program_.choices;
+    choices.offered = std::move(under_);
+    choices.areAnswers = underAreAnswers_;
+    choices.highlighted = underHighlighted_;
+}
+
 const Choice* choiceAt(const Program& program, int16_t x, int16_t y) {
     const std::vector<Choice>& offered = program.choices.offered;
     auto hit = std::find_if(offered.begin(), offered.end(), [&](const Choice& choice) { return choice.holds(x, y); });
@@ -181,12 +204,16 @@ bool isHighlightKey(uint8_t key, uint8_t scanCode) {
 ChoiceKey takeChoiceKey(Program& program, uint8_t key, uint8_t scanCode) {
     ChoiceState& choices = state(program);
     const bool switchKey = key == KeyEnter || (scanning(program) && key == KeySpace);
-    if (!switchKey && (scanning(program) || !isHighlightKey(key, scanCode))) return ChoiceKey::NotForChoosing;
+    if (!switchKey && !isHighlightKey(key, scanCode)) return ChoiceKey::NotForChoosing;
     if (choices.offered.empty()) return switchKey ? ChoiceKey::NotForChoosing : ChoiceKey::Moved;
     choices.keysUsed = true;
     resetIdleTimer(program);
     if (switchKey) {
-        switchDown(program);
+        // The keyboard repeats a key held down: Enter or Space again within the gap is the same press.
+        const uint64_t now = nowMs(program);
+        const bool held = choices.switchSeenAt != 0 && now < choices.switchSeenAt + SwitchRepeatGapMs;
+        choices.switchSeenAt = now;
+        switchDown(program, !held);
         return ChoiceKey::Chose;
     }
     const bool back = key == KeyExtended && (scanCode == ScanUp || scanCode == ScanLeft || scanCode == ScanShiftTab);
@@ -205,7 +232,7 @@ bool stepScanning(Program& program) {
     ChoiceState& choices = state(program);
     if (!scanning(program)) return false;
     const uint64_t now = nowMs(program);
-    if (choices.mouseSwitchDown) switchDown(program);
+    if (choices.mouseSwitchDown && !choices.offered.empty()) switchDown(program, false);
     if (!choices.offered.empty()) {
         if (choices.nextScanAt == 0 || now + choices.scanStepMs < choices.nextScanAt)
             choices.nextScanAt = now + choices.scanStepMs;
@@ -252,9 +279,13 @@ bool readGesture(Program& program, int16_t& x, int16_t& y, uint16_t& buttons) {
     // While scanning, a mouse button is the switch: it chooses the highlighted choice wherever the
     // pointer is, and its own press reaches nobody.
     if (scanning(program)) {
-        choices.mouseSwitchDown = buttons != 0;
-        if (choices.mouseSwitchDown) switchDown(program);
-        buttons = 0;
+        const bool down = buttons != 0;
+        const bool newPress = down && !choices.mouseSwitchDown;
+        choices.mouseSwitchDown = down;
+        if (!choices.offered.empty()) {
+            if (down) switchDown(program, newPress);
+            buttons = 0;
+        }
     }
     if (choices.gesture.empty()) return false;
     // Each point is read once and no sooner than its time, so a press is never missed however slowly

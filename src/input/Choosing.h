@@ -22,6 +22,22 @@ void offerChoices(Program& program, std::vector<Choice> choices);
 void offerAnswers(Program& program, std::vector<Choice> answers);
 // Nothing can be chosen until choices are offered again.
 void closeChoices(Program& program);
+// While it lives, a box standing over the scene (an instructions box, the pause box) is the one thing
+// to choose: Enter or the switch presses it, as a click would. The choices under it come back after.
+class BoxChoice {
+public:
+    BoxChoice(Program& program, Choice box);
+    ~BoxChoice();
+    BoxChoice(const BoxChoice&) = delete;
+    BoxChoice& operator=(const BoxChoice&) = delete;
+
+private:
+    Program& program_;
+    std::vector<Choice> under_;
+    bool underAreAnswers_;
+    int underHighlighted_;
+};
+
 // The mouse's hit test: the first choice offered that holds the point.
 const Choice* choiceAt(const Program& program, int16_t x, int16_t y);
 
@@ -33,8 +49,8 @@ enum class ChoiceKey {
 };
 // Acts on key (and, for an extended key, its scan code) when it is a key of the highlight.
 ChoiceKey takeChoiceKey(Program& program, uint8_t key, uint8_t scanCode = 0);
-// True for the keys takeChoiceKey takes while scanning is off: an extended key's scan code for the
-// arrows and Shift-Tab, or Tab and Enter.
+// True for the keys of the highlight: the arrows and Shift-Tab (an extended key's scan code), Tab
+// and Enter. While scanning, Space is the switch as well.
 bool isHighlightKey(uint8_t key, uint8_t scanCode);
 
 // Scanning: the highlight takes its next step when its time has come, and the switch held down goes

@@ -28,6 +28,9 @@ struct Choice {
     bool right = false;
     // A picture to rub clean with the brush, rather than to press.
     bool rubbed = false;
+    // Something the child takes up before answering (a brush), not itself an answer: the keys and the
+    // switch reach it, whoever watches the run hears only of the answers.
+    bool tool = false;
 
     bool holds(int16_t x, int16_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 };
