@@ -96,6 +96,7 @@ void runVisit(Program& program, AreaVisit& visit) {
     program.nextAction = ActionPlaying;
     program.visit = VisitState{.startedAt = program.machine.localSeconds()};
     program.sparkle.countdown = 0;
+    highlightFirstChoice(program);
     // In the attract loop the visit's first presentation wipes in, even one the area makes as it
     // builds its background.
     if (inDemo(program)) program.presentation.demoWipePending = true;

@@ -22,8 +22,10 @@ constexpr uint64_t StrokeStepMs = 20;
 constexpr int StrokeRowSpacing = 28;
 // A switch held this long pauses the game, as Space does for everyone else.
 constexpr uint64_t SwitchPauseMs = 2000;
-// Enter or Space coming again within this gap is the same press, held: the keyboard repeats it.
-constexpr uint64_t SwitchRepeatGapMs = 600;
+// Enter or Space coming again within this gap is the same press, held: a held key repeats some
+// thirty times a second, and no hand presses that fast (the first repeat, after half a second, counts
+// as a press of its own).
+constexpr uint64_t SwitchRepeatGapMs = 150;
 // The time of day went back further than any gesture lasts: midnight passed.
 constexpr uint64_t ClockWentBackMs = 60000;
 // The frame: dark, bright, bright, dark from the outside in, seen on any background, all of it
@@ -124,22 +126,35 @@ void drawFrame(const Choice& choice, Surface surface, const Palette& palette) {
     });
 }
 
-// The switch is down, newly pressed or still held: a new press chooses the highlighted choice; held
-// on, it brushes on where there is a picture to rub, and elsewhere asks for the pause once it has
-// been held long enough.
-void switchDown(Program& program, bool newPress) {
+// The switch went down. Enter and Space choose at once; the mouse's switch chooses when it is let go,
+// so that holding it can pause instead. On a picture to rub, every switch starts brushing at once.
+void switchPressed(Program& program, bool choosesNow) {
     ChoiceState& choices = state(program);
-    const uint64_t now = nowMs(program);
+    choices.switchDownAt = nowMs(program);
     const Choice* choice = highlightedChoice(program);
-    if (newPress) {
-        choices.switchDownAt = now;
-        chooseHighlighted(program);
-    } else if (choice && choice->rubbed) {
+    if (choosesNow || (choice && choice->rubbed)) chooseHighlighted(program);
+}
+
+// The switch stays down: on a picture to rub it brushes on, elsewhere while scanning it asks for
+// the pause once it has been held long enough (and then chooses nothing when let go).
+void switchHeld(Program& program) {
+    ChoiceState& choices = state(program);
+    const Choice* choice = highlightedChoice(program);
+    if (choice && choice->rubbed) {
+        // Held to brush, it is not held to pause: that counts from the picture's end.
+        choices.switchDownAt = nowMs(program);
         if (choices.gesture.size() < 2) chooseHighlighted(program);
-    } else if (scanning(program) && now >= choices.switchDownAt + SwitchPauseMs && choices.switchDownAt != 0) {
+    } else if (scanning(program) && choices.switchDownAt != 0 && nowMs(program) >= choices.switchDownAt + SwitchPauseMs) {
         choices.pauseAsked = true;
         choices.switchDownAt = 0;
     }
+}
+
+void switchReleased(Program& program) {
+    ChoiceState& choices = state(program);
+    const Choice* choice = highlightedChoice(program);
+    if (choices.switchDownAt != 0 && choice && !choice->rubbed) chooseHighlighted(program);
+    choices.switchDownAt = 0;
 }
 
 }  // namespace
@@ -166,6 +181,8 @@ void offerAnswers(Program& program, std::vector<Choice> answers) {
     program.observer.answersOpen(targets);
     tellHighlight(program);
 }
+
+void highlightFirstChoice(Program& program) { program.choices.highlighted = 0; }
 
 void closeChoices(Program& program) {
     ChoiceState& state = program.choices;
@@ -213,7 +230,8 @@ ChoiceKey takeChoiceKey(Program& program, uint8_t key, uint8_t scanCode) {
         const uint64_t now = nowMs(program);
         const bool held = choices.switchSeenAt != 0 && now < choices.switchSeenAt + SwitchRepeatGapMs;
         choices.switchSeenAt = now;
-        switchDown(program, !held);
+        if (held) switchHeld(program);
+        else switchPressed(program, true);
         return ChoiceKey::Chose;
     }
     const bool back = key == KeyExtended && (scanCode == ScanUp || scanCode == ScanLeft || scanCode == ScanShiftTab);
@@ -232,7 +250,7 @@ bool stepScanning(Program& program) {
     ChoiceState& choices = state(program);
     if (!scanning(program)) return false;
     const uint64_t now = nowMs(program);
-    if (choices.mouseSwitchDown && !choices.offered.empty()) switchDown(program, false);
+    if (choices.mouseSwitchDown && !choices.offered.empty()) switchHeld(program);
     if (!choices.offered.empty()) {
         if (choices.nextScanAt == 0 || now + choices.scanStepMs < choices.nextScanAt)
             choices.nextScanAt = now + choices.scanStepMs;
@@ -249,7 +267,17 @@ bool stepScanning(Program& program) {
 
 void drawHighlight(Program& program, Surface surface, const Palette& palette) {
     const Choice* choice = highlightedChoice(program);
-    if (choice && program.choices.keysUsed) drawFrame(*choice, surface, palette);
+    if (choice && program.choices.keysUsed && !choice->rubbed) drawFrame(*choice, surface, palette);
+}
+
+bool highlightDueOnDisplay(const Program& program) {
+    const ChoiceState& choices = program.choices;
+    const Choice* choice = highlightedChoice(program);
+    if (!choice || !choices.keysUsed) return false;
+    if (choice->rubbed) return choices.frameOnDisplay;
+    const Choice& framed = choices.framed;
+    return !choices.frameOnDisplay || framed.x1 != choice->x1 || framed.y1 != choice->y1 || framed.x2 != choice->x2 ||
+           framed.y2 != choice->y2;
 }
 
 void hideHighlightOnDisplay(Program& program) {
@@ -265,7 +293,7 @@ void showHighlightOnDisplay(Program& program, const Palette& palette) {
     hideHighlightOnDisplay(program);
     ChoiceState& choices = state(program);
     const Choice* choice = highlightedChoice(program);
-    if (!choice || !choices.keysUsed) return;
+    if (!choice || !choices.keysUsed || choice->rubbed) return;
     Surface display = displaySurface(program);
     choices.framed = *choice;
     choices.underFrame.clear();
@@ -279,11 +307,12 @@ bool readGesture(Program& program, int16_t& x, int16_t& y, uint16_t& buttons) {
     // While scanning, a mouse button is the switch: it chooses the highlighted choice wherever the
     // pointer is, and its own press reaches nobody.
     if (scanning(program)) {
-        const bool down = buttons != 0;
-        const bool newPress = down && !choices.mouseSwitchDown;
+        const bool down = buttons != 0, wasDown = choices.mouseSwitchDown;
         choices.mouseSwitchDown = down;
         if (!choices.offered.empty()) {
-            if (down) switchDown(program, newPress);
+            if (down && !wasDown) switchPressed(program, false);
+            else if (down) switchHeld(program);
+            else if (wasDown) switchReleased(program);
             buttons = 0;
         }
     }

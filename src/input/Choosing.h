@@ -20,6 +20,9 @@ struct Program;
 void offerChoices(Program& program, std::vector<Choice> choices);
 // The answers of an area's problem, which whoever watches the run hears of too.
 void offerAnswers(Program& program, std::vector<Choice> answers);
+// A new scene or visit: the highlight starts on its first choice. (Offered again within one, the
+// choices keep the highlight where it stood.)
+void highlightFirstChoice(Program& program);
 // Nothing can be chosen until choices are offered again.
 void closeChoices(Program& program);
 // While it lives, a box standing over the scene (an instructions box, the pause box) is the one thing
@@ -60,6 +63,7 @@ bool stepScanning(Program& program);
 void setScanning(Program& program, uint32_t stepMs);
 bool scanning(const Program& program);
 
+// A picture being rubbed has the brush to show where it is, and no frame to get in its way.
 // The highlight's frame, in the darkest and brightest colours of the palette, drawn into a surface
 // that is drawn afresh every frame (an area's workSurface).
 void drawHighlight(Program& program, Surface surface, const Palette& palette);
@@ -67,6 +71,8 @@ void drawHighlight(Program& program, Surface surface, const Palette& palette);
 // with what was under it, and the new one drawn.
 void showHighlightOnDisplay(Program& program, const Palette& palette);
 void hideHighlightOnDisplay(Program& program);
+// The highlight on the display is missing or frames another place than the highlighted choice's.
+bool highlightDueOnDisplay(const Program& program);
 
 // Takes the driver's reading of the mouse (buttons) through the choosing: while scanning a button is
 // the switch and presses nothing itself; while a key's gesture lasts the mouse reads its positions

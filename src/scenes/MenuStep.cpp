@@ -9,19 +9,14 @@
 
 namespace numora {
 
-namespace {
-
-// The frame goes where the highlight now stands, drawn under the pointer.
-void redrawHighlight(Program& program, const Palette& palette) {
+void showHighlightUnderPointer(Program& program, const Palette& palette) {
+    if (!highlightDueOnDisplay(program)) return;
     restoreUnderPointer(program);
     showHighlightOnDisplay(program, palette);
     drawPointerAtMouse(program);
 }
 
-}  // namespace
-
 void menuStep(Program& program, const Palette& palette, uint8_t escapeChoice, uint8_t& choice) {
-    const int highlightedBefore = program.choices.highlighted;
     stepScanning(program);
     readMouseState(program);
     const MouseState& mouse = program.mouse;
@@ -34,9 +29,7 @@ void menuStep(Program& program, const Palette& palette, uint8_t escapeChoice, ui
         if (const Choice* hit = choiceAt(program, mouse.x, mouse.y)) choice = hit->choice;
     }
     movePointerIfMoved(program);
-    const bool frameDue = program.choices.keysUsed && !program.choices.offered.empty();
-    if (frameDue && (program.choices.highlighted != highlightedBefore || !program.choices.frameOnDisplay))
-        redrawHighlight(program, palette);
+    showHighlightUnderPointer(program, palette);
 }
 
 }  // namespace numora

@@ -19,6 +19,9 @@ constexpr Choice menuChoice(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint
             .atY = static_cast<int16_t>((y1 + y2) / 2), .name = name, .choice = choice};
 }
 
+// Draws the keys' highlight where it now stands when it moved, under the menus' own pointer.
+void showHighlightUnderPointer(Program& program, const Palette& palette);
+
 // One pass of a menu's poll loop: reads the mouse; a key waiting is read, and Esc chooses
 // escapeChoice, the arrows, Tab and Enter work the highlight (drawn in the palette's colours);
 // otherwise a button down chooses the first of the offered choices that holds the pointer. Leaves

@@ -49,6 +49,7 @@ uint8_t runScene(Scene& scene) {
     scene.build();
     scene.show();
     scene.begin();
+    highlightFirstChoice(program);
     offerChoices(program, scene.choices());
     program.machine.sceneEntered(setup.name, setup.number);
     uint8_t choice = ChoiceNone;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "program/ScreenState.h"
+
 namespace numora {
 
 struct Program;
@@ -25,7 +27,7 @@ void runInformationPages(Program& program);
 // Composes page 1..15 on the workSurface, presents it and draws the pointer.
 void drawInformationPage(Program& program, uint8_t page);
 // One poll: choice becomes 0 (Return or Esc), 1 (back), 2 (ahead) or 255.
-void pageButtonsStep(Program& program, uint8_t& choice);
+void pageButtonsStep(Program& program, const Palette& palette, uint8_t& choice);
 
 // The music and the sound and voice volumes, each a row of sixteen buttons.
 void runSoundScreen(Program& program);

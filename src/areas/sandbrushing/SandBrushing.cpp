@@ -138,15 +138,9 @@ private:
     void redrawRightSlots();
     void offerBrushesAndPictures();
     // The keys' highlight is drawn on the display, as the brush is, under the brush.
-    bool highlightDue() const {
-        const ChoiceState& choices = program.choices;
-        return choices.keysUsed && !choices.offered.empty() &&
-               (!choices.frameOnDisplay || choices.highlighted != framedHighlight_);
-    }
     void showHighlight() {
         eraseBrush();
         showHighlightOnDisplay(program, palette());
-        framedHighlight_ = program.choices.highlighted;
         saveUnderBrush();
         drawBrush();
     }
@@ -170,7 +164,6 @@ private:
     uint8_t brushNumber_ = 0;
     bool brushFree_ = true;
     int brushingSlot_ = 1;
-    int framedHighlight_ = -1;
     int checkSlot_ = 1;
     uint8_t tidesPosed_ = 0;
     uint8_t picturesUncovered_ = 0;
@@ -310,7 +303,7 @@ void SandBrushingVisit::frame() {
     }
     if (pointerMoved()) {
         moveBrush();
-    } else if (highlightDue()) {
+    } else if (highlightDueOnDisplay(program)) {
         showHighlight();
     } else {
         // The pointer stands still: look at one slot's sand.
