@@ -22,12 +22,13 @@ namespace {
 
 constexpr uint8_t SeeMeFirstScreen = 8;
 
-// Our own button, drawn over the sea between the top signs: it leads to the children page.
+// Our own button, drawn over the sea between the top signs, above the gap a click in which leads
+// nowhere: it leads to the children page.
 struct Button {
     int16_t x1, y1, x2, y2;
     std::string_view label;
 };
-constexpr Button ChildrenButton{146, 8, 196, 30, "Children"};
+constexpr Button ChildrenButton{146, 2, 196, 22, "Children"};
 constexpr uint8_t ButtonFace = 73, ButtonEdge = 75;
 constexpr EdgedInk ButtonInk{15, 16};
 
