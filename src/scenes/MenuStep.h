@@ -14,6 +14,9 @@ struct HitArea {
     uint8_t choice;
 };
 
+// The first of the areas that holds the point, or null.
+const HitArea* areaAt(std::span<const HitArea> areas, int x, int y);
+
 // One pass of a menu's poll loop: reads the mouse; a key waiting is read, and Esc chooses
 // escapeChoice; otherwise a button down chooses the first area that holds the pointer. Leaves choice
 // as it was when nothing is chosen.

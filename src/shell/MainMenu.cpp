@@ -11,6 +11,7 @@
 #include "program/Program.h"
 #include "scenes/MenuStep.h"
 #include "scenes/Scene.h"
+#include "scenes/SpokenMenu.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
 
@@ -27,6 +28,17 @@ constexpr std::array<HitArea, Sections.size()> portraits() {
     std::transform(Sections.begin(), Sections.end(), areas.begin(), [](const Section& row) { return row.portrait; });
     return areas;
 }
+constexpr std::array<HitArea, Sections.size()> Portraits = portraits();
+
+// What each portrait is called aloud: the spoken-help line of its choice.
+constexpr std::array<SpokenName, Sections.size()> portraitNames() {
+    std::array<SpokenName, Sections.size()> names{};
+    std::transform(Portraits.begin(), Portraits.end(), names.begin(), [](const HitArea& area) {
+        return SpokenName{.line = HelpLineNames[static_cast<std::size_t>(menuHelp(area.choice))]};
+    });
+    return names;
+}
+constexpr std::array<SpokenName, Sections.size()> PortraitNames = portraitNames();
 
 class MainMenu final : public Scene {
 public:
@@ -43,15 +55,17 @@ public:
         resetIdleTimer(program);
         flushKeyboard(program);
         waitMouseRelease(program);
+        speech_.greet(program, HelpLine::Choose);
     }
 
     uint8_t step() override {
         uint8_t choice = ChoiceNone;
         mainMenuStep(program, choice);
         pollIdleTimer(program);
-        if (program.idle.expired) return ChoiceIdle;
-        // The menu changes only with the pointer, a choice or its idle timer's whole seconds.
-        if (choice == ChoiceNone) program.machine.nothingBeforeNextSecond();
+        if (program.idle.expired) choice = ChoiceIdle;
+        speech_.step(program, choice);
+        // The menu changes only with the pointer, a choice, a name to say or its idle timer's whole seconds.
+        if (choice == ChoiceNone && !speech_.nameDue()) program.machine.nothingBeforeNextSecond();
         return choice;
     }
 
@@ -60,12 +74,14 @@ public:
         flushKeyboard(program);
         waitMouseRelease(program);
     }
+
+private:
+    SpokenMenu speech_{Portraits, PortraitNames};
 };
 
 }  // namespace
 
 void mainMenuStep(Program& program, uint8_t& choice) {
-    static constexpr std::array<HitArea, Sections.size()> Portraits = portraits();
     menuStep(program, Portraits, ChoiceExit, choice);
 }
 

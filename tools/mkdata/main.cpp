@@ -54,7 +54,7 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (args.size() == 1 && args[0] == "--help-sentences") {
-        for (const std::string& sentence : spokenHelpSentences()) std::cout << sentence << "\n";
+        for (const std::string& sentence : readHelpScript(assets / "audio" / "help.txt").sentences) std::cout << sentence << "\n";
         return 0;
     }
     if (args.size() == 2 && args[0] == "--check") {
