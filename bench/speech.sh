@@ -7,7 +7,7 @@
 # in the game's own mix (numora-sim --wav, the song playing under it, default volumes): how many of its
 # words come through in each, and how far the speech stands above the music under it.
 #   bench/speech.sh [BUILD_DIR]     (default: build; the build must hold numora-audio-preview,
-#                                    numora-sim and the data files)
+#                                    numora-assets, numora-sim and the data files)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${1:-build}"
@@ -85,16 +85,18 @@ echo "spoken words recognised: shipped clips $shipped_score of ${#words[@]}, ful
 # The spoken help. Each line is heard where the game says it: a run of the simulator plays the start
 # card, the menu (its greeting, then the pointer resting on each picture), each area's instructions,
 # the pause box and Sand Brushing's unfinished picture, each left to speak to its end. The same run
-# is made twice more, once with every line silenced (the music as the mix lowers it under the line)
-# and once with the music at 0 (the speech alone), for the level of the one over the other.
+# is made once more with every line silenced: the music as the mix lowers it under each line, the
+# same to the sample, so that the mix less that music is the speech alone.
 help_file="$build_dir/data/NUMHELP.DAT"
 simulator="$build_dir/numora-sim"
-if [ ! -f "$help_file" ] || [ ! -x "$simulator" ]; then
+if [ ! -f "$help_file" ] || [ ! -x "$simulator" ] || [ ! -x "$build_dir/tools/mkdata/numora-assets" ]; then
   echo "(no $help_file or $simulator: build first for the spoken help's figures)"
   exit 0
 fi
-mapfile -t sentences < <(help_sentences assets/audio/help.txt)
-mapfile -t names < <(sed 's/^#.*//' assets/audio/help.txt | awk -F': ' 'NF >= 2 {print $1}')
+# The lines in the file's order, as the script of assets/audio/help.txt gives them.
+"$build_dir/tools/mkdata/numora-assets" --help-sentences > "$work/lines"
+mapfile -t sentences < <(sed 's/^[^:]*: //' "$work/lines")
+mapfile -t names < <(sed 's/:.*//' "$work/lines")
 # The file's lines as WAV files (clean/N.wav, N from 1 in the file's order), a silenced copy of the
 # file, and each line's length in seconds.
 mkdir -p "$work/clean"
@@ -175,20 +177,18 @@ write_script() {  # the number on the picture in slot 1, or nothing
     echo "+500 key esc"
   } > "$work/script"
 }
-run_game() {  # help file, music volume, wav, log (voice volume 8)
+run_game() {  # help file, wav, log; the volumes at their default 8
   local dir
   dir=$(bench_data_dir)
   cp "$1" "$dir/NUMHELP.DAT"
-  printf "\\0\\$(printf %o "$2")\\10\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0" > "$dir/QIL.CFG"
-  "$simulator" --dir "$dir" --script "$work/script" --wav "$3" --log "$4" --until 400000 -- X > /dev/null 2>&1 || true
+  "$simulator" --dir "$dir" --script "$work/script" --wav "$2" --log "$3" --until 400000 -- X > /dev/null 2>&1 || true
   rm -rf "$dir"
 }
 write_script ""
-run_game "$help_file" 8 "$work/first.wav" "$work/first.log"
+run_game "$help_file" "$work/first.wav" "$work/first.log"
 write_script "$(awk '$2 == "sandbrushing" && $3 == "tide" {split($5, pn, ":"); print pn[2]; exit}' "$work/first.log")"
-run_game "$help_file" 8 "$work/mix.wav" "$work/mix.log"
-run_game "$work/silent.dat" 8 "$work/music.wav" "$work/music.log"
-run_game "$help_file" 0 "$work/speech.wav" "$work/speech.log"
+run_game "$help_file" "$work/mix.wav" "$work/mix.log"
+run_game "$work/silent.dat" "$work/music.wav" "$work/music.log"
 
 # Where a run says a line, as 16 kHz mono, from a little before to a little after: run, event name,
 # line length, out.
@@ -198,15 +198,16 @@ cut_line() {
   [ -n "$at" ] || return 1
   sox "$work/$1.wav" -r 16000 -c 1 "$4" trim "$(awk -v t="$at" 'BEGIN {print t / 1000 - 0.1}')" "$(awk -v s="$3" 'BEGIN {print s + 0.4}')"
 }
-# The speech's power over the music's, in dB, over the 10 ms windows where the speech sounds (above
-# -40 dBFS).
-level_over() {  # speech alone, music alone
+# The speech's power over the music's, in dB, over the 10 ms windows where the speech (the mix less
+# the music) sounds above -40 dBFS.
+level_over() {  # the mix, the music alone
   python3 - "$1" "$2" <<'PY'
 import array, math, sys, wave
 def samples(path):
     with wave.open(path) as w:
         return array.array("h", w.readframes(w.getnframes()))
-speech, music = samples(sys.argv[1]), samples(sys.argv[2])
+mix, music = samples(sys.argv[1]), samples(sys.argv[2])
+speech = [m - u for m, u in zip(mix, music)]
 window, sounding = 160, (32768 * 0.01) ** 2
 speech_power = music_power = 0.0
 for start in range(0, min(len(speech), len(music)) - window, window):
@@ -219,9 +220,10 @@ print("music silent" if music_power == 0 else f"{10 * math.log10(speech_power / 
 PY
 }
 
-echo "spoken help, each line as pocketsphinx hears it (no grammar): words recognised from the clean clip"
-echo "and in the game's mix, and the speech's level over the music under it"
-printf '   %-15s %-7s %-7s %-12s %s\n' line clean "in mix" "over music" "heard in the mix"
+echo "spoken help, each line as pocketsphinx hears it (no grammar): words recognised from the clean clip,"
+echo "from the game's output without the music (the mix less the music) and in the game's mix, and the"
+echo "speech's level over the music under it"
+printf '   %-15s %-7s %-7s %-7s %-12s %s\n' line clean alone "in mix" "over music" "heard in the mix"
 clean_total=0
 mix_total=0
 word_total=0
@@ -231,21 +233,24 @@ for i in "${!names[@]}"; do
   sentence="${sentences[$i]}"
   count=$(words_of "$sentence" | wc -l)
   clean=$(words_heard "$sentence" "$(transcribe "$work/clean/$((i + 1)).wav" "$work")")
-  if cut_line mix "$name" "${lengths[$i]}" "$work/line.wav" && cut_line music "$name" "${lengths[$i]}" "$work/under.wav" &&
-    cut_line speech "$name" "${lengths[$i]}" "$work/alone.wav"; then
+  if cut_line mix "$name" "${lengths[$i]}" "$work/line.wav" && cut_line music "$name" "${lengths[$i]}" "$work/under.wav"; then
     heard=$(transcribe "$work/line.wav" "$work")
     mixed=$(words_heard "$sentence" "$heard")
-    level=$(level_over "$work/alone.wav" "$work/under.wav")
+    level=$(level_over "$work/line.wav" "$work/under.wav")
+    sox -m -v 1 "$work/line.wav" -v -1 "$work/under.wav" "$work/alone.wav"
+    alone=$(words_heard "$sentence" "$(transcribe "$work/alone.wav" "$work")")
   else
     heard="(not said in the run)"
     mixed=0
+    alone=0
     level="-"
   fi
   clean_total=$((clean_total + clean))
   mix_total=$((mix_total + mixed))
   word_total=$((word_total + count))
   [ $((clean - mixed)) -gt "$worst_loss" ] && worst_loss=$((clean - mixed))
-  printf '   %-15s %2d/%-4d %2d/%-4d %-12s %s\n' "$name" "$clean" "$count" "$mixed" "$count" "$level" "${heard:--}"
+  printf '   %-15s %2d/%-4d %2d/%-4d %2d/%-4d %-12s %s\n' "$name" "$clean" "$count" "$alone" "$count" "$mixed" "$count" \
+    "$level" "${heard:--}"
 done
 echo "spoken help words recognised: clean $clean_total of $word_total, in the mix $mix_total of $word_total;" \
   "the most a line loses in the mix: $worst_loss word(s)"

@@ -29,10 +29,10 @@ constexpr double ClipCutSeconds = 0.004;
 // Under speech the music drops by about 10 dB within a few tens of milliseconds; it holds there
 // through the short gaps between the words of a sum and then rises back over a quarter second.
 constexpr float SpeechDuckGain = 0.316f;
-// Under a sentence of the spoken help it drops by 30 dB: at any pair of volume settings the music
-// then stays more than 20 dB under the voice, where a listener's ear (and a recogniser) no longer
-// loses words to it, and it is still there, faintly, so the sentence does not stop the game's song.
-constexpr float SentenceDuckGain = 0.0316f;
+// Under a sentence of the spoken help it drops by 40 dB, all but paused: at the default volumes the
+// voice then stands about 30 dB over the loudest song, where a recogniser hears as many of its words
+// as alone (bench/speech.sh), and the song goes on underneath instead of starting again.
+constexpr float SentenceDuckGain = 0.01f;
 constexpr double DuckFallSeconds = 0.03;
 constexpr double DuckHoldSeconds = 0.2;
 constexpr double DuckRiseSeconds = 0.25;

@@ -234,7 +234,7 @@ TEST(Mixer, AClipCutShortFallsToSilenceWithoutAClick) {
 }
 
 // Speech lowers the music at the mix, a word of a sum by about 10 dB and a sentence of the help by
-// 30 dB, and lets it back afterwards; an effect does not. The voice is at 0 so that only the music is
+// 40 dB, and lets it back afterwards; an effect does not. The voice is at 0 so that only the music is
 // heard.
 TEST(Mixer, SpeechLowersTheMusicWhileItPlays) {
     const std::vector<uint8_t> halfSecond = VocBuilder().sound(156, sineSamples(5000, 50.0)).bytes();
@@ -256,7 +256,7 @@ TEST(Mixer, SpeechLowersTheMusicWhileItPlays) {
     const struct {
         SoundKit::Speech kind;
         double loweredDb;
-    } cases[] = {{SoundKit::Speech::Word, -10.0}, {SoundKit::Speech::Sentence, -30.0}};
+    } cases[] = {{SoundKit::Speech::Word, -10.0}, {SoundKit::Speech::Sentence, -40.0}};
     for (const auto& speech : cases) {
         auto [alone, underSpeech, afterSpeech] = musicLevels(speech.kind);
         EXPECT_NEAR(20 * std::log10(underSpeech / alone), speech.loweredDb, 1.0);
