@@ -1,7 +1,6 @@
 #include "scenes/MenuStep.h"
 
-#include <algorithm>
-
+#include "input/Choosing.h"
 #include "input/Keyboard.h"
 #include "input/Keys.h"
 #include "input/Mouse.h"
@@ -10,22 +9,27 @@
 
 namespace numora {
 
-const HitArea* areaAt(std::span<const HitArea> areas, int x, int y) {
-    auto hit = std::find_if(areas.begin(), areas.end(), [&](const HitArea& area) {
-        return x >= area.x1 && x <= area.x2 && y >= area.y1 && y <= area.y2;
-    });
-    return hit == areas.end() ? nullptr : &*hit;
+void showHighlightUnderPointer(Program& program, const Palette& palette) {
+    if (!highlightDueOnDisplay(program)) return;
+    restoreUnderPointer(program);
+    showHighlightOnDisplay(program, palette);
+    drawPointerAtMouse(program);
 }
 
-void menuStep(Program& program, std::span<const HitArea> areas, uint8_t escapeChoice, uint8_t& choice) {
+void menuStep(Program& program, const Palette& palette, uint8_t escapeChoice, uint8_t& choice) {
+    stepScanning(program);
     readMouseState(program);
     const MouseState& mouse = program.mouse;
     if (keyWaiting(program)) {
-        if (readKey(program) == KeyEsc) choice = escapeChoice;
+        const uint8_t key = readKey(program);
+        const uint8_t scanCode = key == KeyExtended ? readKey(program) : 0;
+        if (key == KeyEsc) choice = escapeChoice;
+        else takeChoiceKey(program, key, scanCode);
     } else if (mouse.buttons != 0) {
-        if (const HitArea* hit = areaAt(areas, mouse.x, mouse.y)) choice = hit->choice;
+        if (const Choice* hit = choiceAt(program, mouse.x, mouse.y)) choice = hit->choice;
     }
     movePointerIfMoved(program);
+    showHighlightUnderPointer(program, palette);
 }
 
 }  // namespace numora

@@ -1,10 +1,13 @@
 #include "scenes/SpokenMenu.h"
 
+#include <vector>
+
 #include "input/Clock.h"
 #include "program/Actions.h"
 #include "program/Program.h"
 #include "sound/Sound.h"
 #include "sound/SpokenHelp.h"
+#include "sound/SpokenName.h"
 
 namespace numora {
 
@@ -31,11 +34,13 @@ void SpokenMenu::step(Program& program, uint8_t choice) {
         stopHelp(program);
         return;
     }
-    const HitArea* hit = areaAt(areas_, program.mouse.x, program.mouse.y);
-    const int area = hit ? static_cast<int>(hit - areas_.data()) : -1;
+    const std::vector<Choice>& offered = program.choices.offered;
+    int under = -1;
+    for (std::size_t i = 0; i < offered.size() && under < 0; ++i)
+        if (offered[i].holds(program.mouse.x, program.mouse.y)) under = static_cast<int>(i);
     const int32_t now = hundredthsOfDay(program);
-    if (area != area_) {
-        area_ = area;
+    if (under != resting_) {
+        resting_ = under;
         restingSince_ = now;
         named_ = false;
         return;
@@ -47,7 +52,7 @@ void SpokenMenu::step(Program& program, uint8_t choice) {
     const bool greeting = program.sound.lastClip == ClipKind::Help && isVoicePlaying(program);
     if (rested < RestHundredths || greeting) return;
     named_ = true;
-    sayChoiceName(program, names_[static_cast<std::size_t>(area_)]);
+    sayChoiceName(program, offered[static_cast<std::size_t>(resting_)].name);
 }
 
 }  // namespace numora

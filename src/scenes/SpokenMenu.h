@@ -4,11 +4,8 @@
 // screen never rests, so there the choice's own help says its name first.
 
 #include <cstdint>
-#include <span>
 
-#include "scenes/MenuStep.h"
 #include "sound/SpokenHelpFile.h"
-#include "sound/SpokenName.h"
 
 namespace numora {
 
@@ -16,22 +13,17 @@ struct Program;
 
 class SpokenMenu {
 public:
-    // names[i] is the name of areas[i]; both outlive the menu.
-    SpokenMenu(std::span<const HitArea> areas, std::span<const SpokenName> names) : areas_(areas), names_(names) {}
-
     // Once the menu is on the screen: its greeting, when the help has not said it yet in this run.
     void greet(Program& program, HelpLine greeting);
     // One pass of the menu's poll, after its step has read the mouse: once the pointer has rested on
-    // one area for half a second, and no help line is speaking, its name; when a choice is made, the
-    // help stops so that the click is heard and the choice follows at once.
+    // one of the offered choices for half a second, and no help line is speaking, that choice's name;
+    // when a choice is made, the help stops so that the click is heard and the choice follows at once.
     void step(Program& program, uint8_t choice);
     // A name is still to come: the menu must keep polling instead of sleeping to the clock's next second.
-    bool nameDue() const { return area_ >= 0 && !named_; }
+    bool nameDue() const { return resting_ >= 0 && !named_; }
 
 private:
-    std::span<const HitArea> areas_;
-    std::span<const SpokenName> names_;
-    int area_ = -1;           // the area under the pointer, -1 for none
+    int resting_ = -1;          // the offered choice under the pointer, -1 for none
     int32_t restingSince_ = 0;  // since when, in hundredths of the day
     bool named_ = false;
 };

@@ -1,7 +1,6 @@
 #include "shell/MainMenu.h"
 
-#include <algorithm>
-#include <array>
+#include <vector>
 
 #include "areas/Sections.h"
 #include "graphics/Display.h"
@@ -22,24 +21,6 @@ namespace {
 constexpr uint8_t MenuScreen = 7;
 constexpr uint8_t MenuIdleLimit = 30;
 
-// The portraits of the sections table; none overlaps another.
-constexpr std::array<HitArea, Sections.size()> portraits() {
-    std::array<HitArea, Sections.size()> areas{};
-    std::transform(Sections.begin(), Sections.end(), areas.begin(), [](const Section& row) { return row.portrait; });
-    return areas;
-}
-constexpr std::array<HitArea, Sections.size()> Portraits = portraits();
-
-// What each portrait is called aloud: the spoken-help line of its choice.
-constexpr std::array<SpokenName, Sections.size()> portraitNames() {
-    std::array<SpokenName, Sections.size()> names{};
-    std::transform(Portraits.begin(), Portraits.end(), names.begin(), [](const HitArea& area) {
-        return SpokenName{.line = HelpLineNames[static_cast<std::size_t>(menuHelp(area.choice))]};
-    });
-    return names;
-}
-constexpr std::array<SpokenName, Sections.size()> PortraitNames = portraitNames();
-
 class MainMenu final : public Scene {
 public:
     using Scene::Scene;
@@ -58,9 +39,16 @@ public:
         speech_.greet(program, HelpLine::Choose);
     }
 
+    // The portraits of the sections table; none overlaps another.
+    std::vector<Choice> choices() const override {
+        std::vector<Choice> portraits;
+        for (const Section& row : Sections) portraits.push_back(row.portrait);
+        return portraits;
+    }
+
     uint8_t step() override {
         uint8_t choice = ChoiceNone;
-        mainMenuStep(program, choice);
+        menuStep(program, palette(), ChoiceExit, choice);
         pollIdleTimer(program);
         if (program.idle.expired) choice = ChoiceIdle;
         speech_.step(program, choice);
@@ -76,14 +64,10 @@ public:
     }
 
 private:
-    SpokenMenu speech_{Portraits, PortraitNames};
+    SpokenMenu speech_;
 };
 
 }  // namespace
-
-void mainMenuStep(Program& program, uint8_t& choice) {
-    menuStep(program, Portraits, ChoiceExit, choice);
-}
 
 void runMainMenu(Program& program, uint8_t& choice) {
     MainMenu menu(program);

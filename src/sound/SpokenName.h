@@ -1,19 +1,13 @@
 #pragma once
 // A choice's name spoken: what a child who cannot read hears for the picture or number the pointer
-// rests on or the keys have picked out. Every scene that names its choices speaks them here.
+// rests on or the keys have picked out (a Choice's name). Every scene that names its choices speaks
+// them here.
 
-#include <string_view>
+#include "program/Choices.h"
 
 namespace numora {
 
 struct Program;
-
-// A choice's name as it can be spoken: a line of the spoken-help file by its event name ("menu 3"),
-// or a number (0 to 10, in the voice of the game's spoken numbers).
-struct SpokenName {
-    std::string_view line = {};
-    int number = -1;
-};
 
 // Speaks the name now, stopping an earlier name or help line still speaking, when the help can speak
 // (the spoken-help file is there, a Sound Blaster plays, the voice volume is above 0, no demonstration
