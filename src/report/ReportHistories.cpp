@@ -67,4 +67,18 @@ ReportHistories readHistories(const std::vector<HistoryText>& histories, std::os
     return report;
 }
 
+std::vector<std::string> visitLinesToAdd(std::string_view ours, std::string_view theirs, std::size_t& leftOut) {
+    std::ostringstream unheard;
+    const VisitHistory kept = parseVisitHistory(ours, unheard);
+    const VisitHistory brought = parseVisitHistory(theirs, unheard);
+    leftOut = brought.linesLeftOut;
+    std::map<std::tuple<std::string, int64_t, uint8_t>, bool> known;
+    for (const VisitEntry& visit : kept.visits) known[{childKey(visit.child), visit.startedAt, visit.area}] = true;
+    std::vector<std::string> lines;
+    for (const VisitEntry& visit : brought.visits)
+        if (known.emplace(std::make_tuple(childKey(visit.child), visit.startedAt, visit.area), true).second)
+            lines.push_back(formatVisitLine(visit));
+    return lines;
+}
+
 }  // namespace numora

@@ -39,4 +39,9 @@ std::string childKey(std::string_view name);
 // the name of the latest visit spells it, spaces around it trimmed.
 ReportHistories readHistories(const std::vector<HistoryText>& histories, std::ostream& notes);
 
+// The lines of another history's visits that ours lacks (the same child, area and start), to add to
+// ours: a child's history carried from one computer to another. Its lines that are not visits are
+// counted in leftOut.
+std::vector<std::string> visitLinesToAdd(std::string_view ours, std::string_view theirs, std::size_t& leftOut);
+
 }  // namespace numora

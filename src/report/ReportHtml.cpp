@@ -114,7 +114,7 @@ std::string visitsTable(const std::vector<KeptVisit>& visits, std::string_view c
                 "</td><td>" + (visit.triesKept ? std::to_string(visit.wrongTries) : "not kept") + "</td><td>" +
                 escapeHtml(missed) + "</td><td>" + (visit.finished ? "yes" : "no, left early") + "</td><td>" +
                 durationText(visit.seconds) + "</td>" +
-                (withHistory ? "<td>" + escapeHtml(histories.sources.at(kept.history)) + "</td>" : "") + "</tr>";
+                (withHistory ? "<td class=\"history\">" + escapeHtml(histories.sources.at(kept.history)) + "</td>" : "") + "</tr>";
     }
     return html + "</tbody></table></div>\n";
 }
@@ -127,7 +127,7 @@ std::string childrenTable(const std::vector<ChildFigures>& children) {
     for (uint8_t area = AreaWaves; area <= AreaSandBrushing; ++area) html += "<th>" + escapeHtml(areaName(area)) + "</th>";
     html += "</tr></thead><tbody>";
     for (const ChildFigures& child : children) {
-        html += "<tr><th scope=\"row\">" + escapeHtml(child.name) + "</th><td>" + std::to_string(child.recentVisits) +
+        html += "<tr><th scope=\"row\" class=\"name\">" + escapeHtml(child.name) + "</th><td>" + std::to_string(child.recentVisits) +
                 "</td><td>" + std::to_string((child.recentSeconds + 30) / 60) + "</td><td>" +
                 std::to_string(child.recentLeftEarly) + "</td>";
         for (const AreaFigures& area : child.areas) {
@@ -151,7 +151,8 @@ std::string childrenTable(const std::vector<ChildFigures>& children) {
 }
 
 constexpr std::string_view PageStyle = R"(
-body { font-family: sans-serif; color: #222; max-width: 46em; margin: 1em auto; padding: 0 1em; overflow-wrap: anywhere; }
+body { font-family: sans-serif; color: #222; max-width: 46em; margin: 1em auto; padding: 0 1em; overflow-wrap: break-word; }
+.name, td.history { overflow-wrap: anywhere; }
 h1 { font-size: 1.5em; } h2 { font-size: 1.3em; border-bottom: 2px solid #369; margin-top: 2em; }
 ul.summary { padding-left: 1.2em; } ul.summary li { margin: 0.4em 0; }
 p.sentence { margin: 1.2em 0 0.3em; }
@@ -216,12 +217,12 @@ std::string progressReportHtml(const ReportHistories& histories, const std::vect
     } else {
         html += "<ul class=\"summary\">";
         for (const ChildFigures& child : children)
-            html += "<li><strong>" + escapeHtml(child.name) + "</strong>: " + escapeHtml(child.summary) + "</li>";
+            html += "<li><strong class=\"name\">" + escapeHtml(child.name) + "</strong>: " + escapeHtml(child.summary) + "</li>";
         html += "</ul>\n";
         if (children.size() > 1) html += childrenTable(children);
     }
     for (const ChildFigures& child : children) {
-        html += "<section class=\"child\"><h2>" + escapeHtml(child.name) + "</h2>\n";
+        html += "<section class=\"child\"><h2 class=\"name\">" + escapeHtml(child.name) + "</h2>\n";
         for (const AreaFigures& area : child.areas) {
             // The sentence begins with the area's name, which stands out as the section's heading.
             const std::string title = areaTitle(area.area);

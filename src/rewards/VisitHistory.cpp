@@ -102,8 +102,9 @@ void note(Program& program, std::string_view message) {
 std::string formatVisitLine(const VisitEntry& visit) {
     return formatMoment(visit.startedAt) + '\t' + nameForLine(visit.child) + '\t' + std::to_string(visit.area) + '\t' +
            std::to_string(visit.problems) + '\t' + std::to_string(visit.coins) + '\t' +
-           (visit.finished ? "yes" : "no") + '\t' + std::to_string(visit.seconds) + '\t' +
-           std::to_string(visit.wrongTries) + '\t' + missedText(visit.missed);
+           (visit.finished ? "yes" : "no") + '\t' + std::to_string(visit.seconds) +
+           // A visit of an earlier version, carried into another history, says no more than it knew.
+           (visit.triesKept ? '\t' + std::to_string(visit.wrongTries) + '\t' + missedText(visit.missed) : "");
 }
 
 std::string missedText(const std::vector<std::string>& missed) {
@@ -215,23 +216,29 @@ void keepVisit(Program& program, uint8_t area) {
     keepUnsavedVisits(program);
 }
 
+HistorySave addToHistory(Folder& folder, const std::vector<std::string>& lines, std::chrono::milliseconds lockWait) {
+    // Another copy of the game may be between reading the history and replacing it.
+    std::unique_ptr<FolderLock> lock = folder.lockFolder(lockWait);
+    if (!lock) return HistorySave::Held;
+    std::optional<std::string> old = readHistoryText(folder);
+    if (!old) return HistorySave::Unreadable;
+    std::string text = historyWithLines(*old, lines);
+    std::unique_ptr<PlatformFile> file = folder.createFile(HistoryFileName);
+    if (!file || !file->write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) || !file->close())
+        return HistorySave::Unwritable;
+    return HistorySave::Saved;
+}
+
 void keepUnsavedVisits(Program& program, std::chrono::milliseconds lockWait) {
     std::vector<std::string>& lines = program.unsavedVisitLines;
     if (lines.empty()) return;
-    // Another copy of the game may be between reading the history and replacing it.
-    std::unique_ptr<FolderLock> lock = program.machine.lockFolder(lockWait);
-    if (!lock) {
+    switch (addToHistory(program.machine, lines, lockWait)) {
+    case HistorySave::Held:
         note(program, "is being saved by another copy of the game; this visit is added at the next save");
         return;
-    }
-    std::optional<std::string> old = readHistoryText(program.machine);
-    if (!old) {
-        note(program, "cannot be read; this visit is not added to it");
-    } else {
-        std::string text = historyWithLines(*old, lines);
-        std::unique_ptr<PlatformFile> file = program.machine.createFile(HistoryFileName);
-        if (!file || !file->write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) || !file->close())
-            note(program, "cannot be written; this visit is not added to it");
+    case HistorySave::Unreadable: note(program, "cannot be read; this visit is not added to it"); break;
+    case HistorySave::Unwritable: note(program, "cannot be written; this visit is not added to it"); break;
+    case HistorySave::Saved: break;
     }
     lines.clear();
 }

@@ -70,6 +70,11 @@ std::optional<std::string> readHistoryText(Folder& folder, std::string_view name
 // The file with the lines added, its oldest lines dropped beyond the limits.
 std::string historyWithLines(std::string_view text, const std::vector<std::string>& lines);
 
+// How adding lines to the history went: Held, when another copy of the game held it past the wait.
+enum class HistorySave { Saved, Held, Unreadable, Unwritable };
+// The lines added to folder's history, read and replaced under the folder's lock.
+HistorySave addToHistory(Folder& folder, const std::vector<std::string>& lines, std::chrono::milliseconds lockWait);
+
 // The visit now being recorded, into the history; a history that cannot be read or written is
 // named on standard error and the game goes on.
 void keepVisit(Program& program, uint8_t area);

@@ -195,12 +195,12 @@ TEST(ReportHistories, TwoComputersHistoriesMakeOneReportWithEveryChildOnce) {
     const std::string page = progressReportHtml(histories, children, daysFromDate({2026, 3, 20}));
     EXPECT_EQ(countOf(page, "<section class=\"child\">"), 3u);
     EXPECT_EQ(countOf(page, "<table class=\"children\">"), 1u);
-    EXPECT_NE(page.find("<th scope=\"row\">Mo</th><td>1</td><td>3</td><td>1</td><td>not played</td><td>90%</td>"),
+    EXPECT_NE(page.find("<th scope=\"row\" class=\"name\">Mo</th><td>1</td><td>3</td><td>1</td><td>not played</td><td>90%</td>"),
               std::string::npos)
         << "side by side: visits, minutes, left early, then each area";
     EXPECT_NE(page.find("from 4 visits in 2 histories"), std::string::npos);
     EXPECT_NE(page.find("1 visit was in more than one history and is counted once"), std::string::npos);
-    EXPECT_NE(page.find("<td>school.tsv</td>"), std::string::npos) << "each visit says which history it came from";
+    EXPECT_NE(page.find("<td class=\"history\">school.tsv</td>"), std::string::npos) << "each visit says which history it came from";
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ TEST(VisitHistoryLine, ReadsBackWhatItWritesAndNothingElse) {
     older.wrongTries = 0;
     older.missed.clear();
     EXPECT_EQ(parseVisitLine("2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312"), older);
+    EXPECT_EQ(formatVisitLine(older), "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312");
     for (const char* line : {"", "started\tchild\tarea\tproblems\tcoins\tfinished\tseconds",
                              "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312\t3",  // half of the new columns
                              "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312\t1\t7-3 10-4",  // more missed than tries
