@@ -4,7 +4,9 @@
 
 #include <sstream>
 
+#include "SimulatorFixture.h"
 #include "areas/Sections.h"
+#include "platform/common/DiskFolder.h"
 #include "platform/Calendar.h"
 #include "report/ReportFigures.h"
 #include "report/ReportHistories.h"
@@ -201,6 +203,28 @@ TEST(ReportHistories, TwoComputersHistoriesMakeOneReportWithEveryChildOnce) {
     EXPECT_NE(page.find("from 4 visits in 2 histories"), std::string::npos);
     EXPECT_NE(page.find("1 visit was in more than one history and is counted once"), std::string::npos);
     EXPECT_NE(page.find("<td class=\"history\">school.tsv</td>"), std::string::npos) << "each visit says which history it came from";
+}
+
+// A child's history carried from one computer to another: only the visits this one lacks are added,
+// each kept as it was written, under the folder's lock as a visit is.
+TEST(ReportHistories, AHistoryBroughtFromAnotherComputerAddsOnlyTheVisitsOursLacks) {
+    const VisitEntry shared = visit(daysFromDate({2026, 3, 16}), AreaWaves, 10, {"7"}, "Lu");
+    const std::string ours = std::string(HistoryHeader) + "\n" + formatVisitLine(shared) + "\n";
+    const std::string olderLine = "2026-03-17 10:00:00\tAna\t4\t10\t6\tyes\t300";
+    const std::string theirs = std::string(ShortHistoryHeader) + "\n2026-03-16 09:00:00\tlu \t1\t10\t9\tyes\t300\n" +
+                               olderLine + "\nnot a visit\n";
+    std::size_t leftOut = 0;
+    const std::vector<std::string> lines = visitLinesToAdd(ours, theirs, leftOut);
+    EXPECT_EQ(lines, std::vector<std::string>{olderLine}) << "Lu's visit is the same visit, however spelt";
+    EXPECT_EQ(leftOut, 1u);
+
+    TempDirectory dir;
+    dir.writeFile(std::string(HistoryFileName), ours);
+    DiskFolder folder(dir.path());
+    ASSERT_EQ(addToHistory(folder, lines, std::chrono::milliseconds(0)), HistorySave::Saved);
+    std::vector<uint8_t> bytes = dir.readFile(std::string(HistoryFileName));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ours + olderLine + "\n");
+    EXPECT_TRUE(visitLinesToAdd(std::string(bytes.begin(), bytes.end()), theirs, leftOut).empty()) << "loaded twice, added once";
 }
 
 }  // namespace
