@@ -15,6 +15,7 @@
 
 #include "app/RunOn.h"
 #include "platform/common/DiskFolder.h"
+#include "platform/common/ReplacedFiles.h"
 #include "platform/common/WallClock.h"
 #include "platform/web/WebMachine.h"
 #include "report/ReportFigures.h"
@@ -29,6 +30,8 @@ constexpr const char* DataFolder = "/data";
 // Where the page puts a history to load (progress.js), for numoraLoadHistory to read.
 constexpr const char* BroughtFolder = "/tmp";
 constexpr const char* BroughtName = "brought-history.tsv";
+// The page's call returns at once: waiting here would hold the browser, and the page can ask again.
+constexpr std::chrono::milliseconds NoWait{0};
 
 // Hands the program's answer targets and events to the page's Module.numoraObserver.
 class PageObserver : public numora::ProgramObserver {
@@ -49,6 +52,15 @@ public:
         std::string text(event);
         EM_ASM({ Module.numoraObserver.traceEvent(UTF8ToString($0)); }, text.c_str());
     }
+};
+
+// The page's own calls cannot wait, and a sync of a file in the browser's storage waits for IndexedDB:
+// the history a page's call writes is put in place unsynced, and the page saves the whole folder
+// to IndexedDB right after (Module.numoraStorage.save, as after every file the program writes).
+class UnsyncedFileCalls : public numora::FileCalls {
+public:
+    bool sync(int) override { return true; }
+    void syncFolder(const std::filesystem::path&) override {}
 };
 
 bool pageObserves() {
@@ -86,12 +98,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void numoraLoadHistory() {
     DiskFolder broughtFolder(BroughtFolder);
     std::optional<std::string> brought = readHistoryText(broughtFolder, BroughtName);
     DiskFolder folder(SaveFolder, std::nullopt, [](std::string_view) { EM_ASM({ Module.numoraStorage.save(); }); });
+    UnsyncedFileCalls unsynced;
+    folder.useFileCalls(unsynced);
     std::optional<std::string> ours = readHistoryText(folder);
     std::size_t leftOut = 0;
     std::vector<std::string> lines = ours && brought ? visitLinesToAdd(*ours, *brought, leftOut) : std::vector<std::string>();
     HistorySave saved = !ours || !brought ? HistorySave::Unreadable
                         : lines.empty()   ? HistorySave::Saved
-                                          : addToHistory(folder, lines, HistoryLockWait);
+                                          : addToHistory(folder, lines, NoWait);
     const char* trouble = saved == HistorySave::Saved        ? ""
                           : saved == HistorySave::Unwritable ? "The history in this browser cannot be written."
                           : saved == HistorySave::Held       ? "The game is saving its history; try again in a moment."
