@@ -22,7 +22,8 @@
     '#progress-panel button { min-height: 44px; border-radius: 10px; background: #2c3e66; color: #fff;' +
     '  border: 2px solid #9fb4e6; font-size: 16px; }' +
     '#progress-panel button:focus-visible { outline: 3px solid #ffd75e; outline-offset: 2px; }' +
-    '#progress-panel .said { margin: 10px 0 0; min-height: 1.2em; color: #ffd75e; }';
+    '#progress-panel .said { margin: 10px 0 0; min-height: 1.2em; color: #ffd75e; }' +
+    '@media (max-height: 300px) { #controls #progress { font-size: 10px; } }';
   document.head.appendChild(style);
 
   var panel = document.createElement('div');
@@ -137,6 +138,14 @@
     say('');
     var canvas = document.getElementById('canvas');
     if (canvas) canvas.focus();
+  }
+  // In an area the strip is the child's (Pause is shown there): the grown-ups' control waits outside.
+  var pauseButton = document.getElementById('pause');
+  if (pauseButton) {
+    new MutationObserver(function () {
+      button.hidden = !pauseButton.hidden;
+      if (button.hidden) closePanel();
+    }).observe(pauseButton, { attributes: true, attributeFilter: ['hidden'] });
   }
   button.addEventListener('click', function () {
     panel.hidden = !panel.hidden;
