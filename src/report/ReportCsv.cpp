@@ -11,7 +11,6 @@ namespace numora {
 
 namespace {
 
-constexpr int64_t DaySeconds = 24 * 60 * 60;
 constexpr std::string_view Header =
     "child,date,time,area,skill,problems,right at the first try,wrong tries,missed,finished,seconds,history";
 constexpr std::string_view Base64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -25,7 +24,7 @@ std::string cell(std::string_view text) {
 }
 
 std::string dateAndTime(int64_t seconds) {
-    int64_t day = seconds >= 0 ? seconds / DaySeconds : (seconds - DaySeconds + 1) / DaySeconds;
+    int64_t day = dayOfMoment(seconds);
     int64_t ofDay = seconds - day * DaySeconds;
     CalendarDate date = dateFromDays(day);
     char text[32];

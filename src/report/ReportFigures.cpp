@@ -11,12 +11,10 @@ namespace numora {
 
 namespace {
 
-constexpr int64_t DaySeconds = 24 * 60 * 60;
 constexpr int64_t WeekDays = 7;
 // An area played alone counts as going well from this share right at the first try.
 constexpr unsigned StrongPercent = 75;
 
-int64_t dayOf(int64_t seconds) { return seconds >= 0 ? seconds / DaySeconds : (seconds - DaySeconds + 1) / DaySeconds; }
 int64_t mondayOf(int64_t day) { return day - weekdayOf(day); }
 
 // The problems missed in these visits, most often first and then in the order of their numbers.
@@ -44,7 +42,7 @@ void figureArea(AreaFigures& figures, const std::vector<const VisitEntry*>& visi
     for (const VisitEntry* visit : visits) {
         ++figures.visits;
         if (!visit->finished) ++figures.leftEarly;
-        const int64_t monday = mondayOf(dayOf(visit->startedAt));
+        const int64_t monday = mondayOf(dayOfMoment(visit->startedAt));
         WeekFigures& week = weeks[monday];
         week.monday = monday;
         ++week.visits;
@@ -109,7 +107,7 @@ std::vector<ChildFigures> childFigures(const std::vector<KeptVisit>& unordered, 
         for (const KeptVisit& kept : visits) {
             const VisitEntry& visit = kept.visit;
             if (visit.child != name) continue;
-            const int64_t day = dayOf(visit.startedAt);
+            const int64_t day = dayOfMoment(visit.startedAt);
             if (day > today) {
                 child.futureVisits.push_back(kept);
                 continue;

@@ -24,6 +24,9 @@ inline constexpr int64_t RecentDays = 28;
 // A trend compares the latest visits of an area, at most this many, with as many before them.
 inline constexpr std::size_t TrendVisits = 3;
 
+// Shares of the first tries this close read as the same.
+inline constexpr unsigned SameSharePoints = 5;
+
 // Problems right at the first try out of problems: in Sand Brushing pictures found at the first try.
 struct FirstTries {
     unsigned right = 0;

@@ -37,13 +37,7 @@ ReportHistories readHistories(const std::vector<HistoryText>& histories, std::os
     ReportHistories report;
     for (std::size_t h = 0; h < histories.size(); ++h) {
         report.sources.push_back(histories[h].source);
-        std::ostringstream lines;
-        VisitHistory history = parseVisitHistory(histories[h].text, lines);
-        // The parser names the file by its usual name; with several histories the path tells which.
-        std::string text = lines.str();
-        for (std::size_t at = 0; (at = text.find(HistoryFileName, at)) != std::string::npos; at += histories[h].source.size())
-            text.replace(at, HistoryFileName.size(), histories[h].source);
-        notes << text;
+        VisitHistory history = parseVisitHistory(histories[h].text, notes, histories[h].source);
         report.linesLeftOut += history.linesLeftOut;
         for (VisitEntry& visit : history.visits) report.visits.push_back({std::move(visit), h});
     }

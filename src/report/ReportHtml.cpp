@@ -17,8 +17,6 @@ namespace {
 constexpr int ChartWidth = 640, ChartLeft = 150, ChartRight = 10, ChartTop = 14;
 constexpr int PanelHeight = 52, PanelGap = 18, PanelCount = 3, LabelRows = 18;
 constexpr int ChartHeight = ChartTop + PanelCount * (PanelHeight + PanelGap) + LabelRows;
-// A change of the share smaller than this shows as none in the children's table.
-constexpr unsigned ChangePercentPoints = 5;
 
 std::string number(double value) {
     char text[32];
@@ -136,7 +134,7 @@ std::string childrenTable(const std::vector<ChildFigures>& children) {
                 share = std::to_string(area.latest.percent()) + "%";
                 if (area.earlierCount > 0) {
                     const int change = static_cast<int>(area.latest.percent()) - static_cast<int>(area.earlier.percent());
-                    share += std::abs(change) < static_cast<int>(ChangePercentPoints) ? ", same"
+                    share += std::abs(change) < static_cast<int>(SameSharePoints) ? ", same"
                              : change > 0 ? ", up from " + std::to_string(area.earlier.percent()) + "%"
                                           : ", down from " + std::to_string(area.earlier.percent()) + "%";
                 }

@@ -13,7 +13,6 @@ namespace numora {
 
 namespace {
 
-constexpr int64_t DaySeconds = 24 * 60 * 60;
 constexpr std::array<std::string_view, AreaCount + 1> Skills = {"", "counting", "numbers in order", "adding",
                                                                 "taking away", "number words"};
 constexpr std::array<std::string_view, 12> Months = {"January", "February", "March",     "April",   "May",      "June",
@@ -21,8 +20,6 @@ constexpr std::array<std::string_view, 12> Months = {"January", "February", "Mar
 constexpr std::array<std::string_view, 7> Weekdays = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 // Below this share at the first try a sentence suggests playing together.
 constexpr unsigned HelpBelowPercent = 50;
-// Shares this close read as the same.
-constexpr unsigned SamePercentPoints = 5;
 // Missed problems named in a sentence; the others are counted.
 constexpr std::size_t MissedNamed = 4;
 
@@ -108,7 +105,7 @@ std::string shortDayText(int64_t day) {
 }
 
 std::string momentText(int64_t seconds) {
-    int64_t day = seconds >= 0 ? seconds / DaySeconds : (seconds - DaySeconds + 1) / DaySeconds;
+    int64_t day = dayOfMoment(seconds);
     int64_t ofDay = seconds - day * DaySeconds;
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d", static_cast<int>(ofDay / 3600), static_cast<int>(ofDay / 60 % 60));
@@ -156,7 +153,7 @@ std::string areaSentence(const AreaFigures& figures) {
         sentence += "; too few visits yet to show a change.";
     } else {
         const int now = static_cast<int>(figures.latest.percent()), then = static_cast<int>(figures.earlier.percent());
-        sentence += std::abs(now - then) < static_cast<int>(SamePercentPoints) ? ", about the same as "
+        sentence += std::abs(now - then) < static_cast<int>(SameSharePoints) ? ", about the same as "
                     : now > then                                               ? ", up from "
                                                                                : ", down from ";
         sentence += std::to_string(figures.earlier.right) + " of " + std::to_string(figures.earlier.problems) + " (" +

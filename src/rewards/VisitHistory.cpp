@@ -13,7 +13,6 @@ namespace numora {
 
 namespace {
 
-constexpr int64_t DaySeconds = 24 * 60 * 60;
 // Larger figures than these are no visit of this program.
 constexpr unsigned MostProblems = 255;
 constexpr unsigned MostSeconds = 7 * 24 * 60 * 60;
@@ -53,7 +52,7 @@ std::optional<int64_t> parseMoment(std::string_view text) {
 }
 
 std::string formatMoment(int64_t seconds) {
-    int64_t days = seconds >= 0 ? seconds / DaySeconds : (seconds - DaySeconds + 1) / DaySeconds;
+    int64_t days = dayOfMoment(seconds);
     int64_t ofDay = seconds - days * DaySeconds;
     CalendarDate date = dateFromDays(days);
     char text[32];
@@ -146,7 +145,7 @@ std::optional<VisitEntry> parseVisitLine(std::string_view line) {
     return visit;
 }
 
-VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes) {
+VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes, std::string_view source) {
     VisitHistory history;
     std::size_t lineNumber = 0;
     for (std::size_t start = 0; start < text.size();) {
@@ -160,7 +159,7 @@ VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes) {
             history.visits.push_back(std::move(*visit));
         } else {
             ++history.linesLeftOut;
-            notes << "numora: " << HistoryFileName << " line " << lineNumber << " is not a visit; it is left out\n";
+            notes << "numora: " << source << " line " << lineNumber << " is not a visit; it is left out\n";
         }
     }
     return history;

@@ -63,8 +63,8 @@ struct VisitHistory {
     std::size_t linesLeftOut = 0;    // lines that are not visits, the header and blank lines aside
 };
 
-// The visits of the file's text; each line left out is named on notes.
-VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes);
+// The visits of the file's text; each line left out is named on notes, with source as the file's name.
+VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes, std::string_view source = HistoryFileName);
 // The file's text, empty when there is none; of a file beyond HistoryByteLimit only its newest lines.
 std::optional<std::string> readHistoryText(Folder& folder, std::string_view name = HistoryFileName);
 // The file with the lines added, its oldest lines dropped beyond the limits.

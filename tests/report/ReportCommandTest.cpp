@@ -24,7 +24,7 @@ namespace {
 int64_t at(CalendarDate date, int hour = 9) { return daysFromDate(date) * 86400 + hour * 3600; }
 
 VisitEntry visit(CalendarDate date, uint8_t area, unsigned problems, unsigned coins, std::string child = "Lu") {
-    return {at(date), std::move(child), area, problems, coins, true, 300};
+    return {at(date), std::move(child), area, problems, coins, true, 300, false, 0, {}};
 }
 
 std::size_t countOf(const std::string& text, const std::string& part) {

@@ -16,16 +16,12 @@
 namespace numora::testing {
 namespace {
 
-int64_t at(CalendarDate date, int hour = 9) { return daysFromDate(date) * 86400 + hour * 3600; }
 int64_t dayAfter(CalendarDate date, int days) { return daysFromDate(date) + days; }
 
 VisitEntry visit(int64_t day, uint8_t area, unsigned problems, std::vector<std::string> missed, std::string child = "Lu") {
-    VisitEntry entry{day * 86400 + 9 * 3600, std::move(child), area, problems,
-                     problems - static_cast<unsigned>(missed.size()), true, 300};
-    entry.triesKept = true;
-    entry.wrongTries = static_cast<unsigned>(missed.size());
-    entry.missed = std::move(missed);
-    return entry;
+    const unsigned tries = static_cast<unsigned>(missed.size());
+    return {day * 86400 + 9 * 3600, std::move(child), area, problems, problems - tries, true, 300, true, tries,
+            std::move(missed)};
 }
 
 std::vector<KeptVisit> kept(const std::vector<VisitEntry>& visits) {
