@@ -3,6 +3,7 @@
 #include "areas/Sections.h"
 #include "graphics/Display.h"
 #include "graphics/Text.h"
+#include "input/Choosing.h"
 #include "input/Clock.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -98,6 +99,7 @@ void AreaVisit::frame() {
     program.mouse.clicked = false;
     if (program.sparkle.countdown > 0) sparkleStep(program);
     drawMoving();
+    if (pointerActive) drawHighlight(program, workSurface(program), palette());
     if (pointerActive) drawSprite(program.mouse.x, program.mouse.y, pointerImage(), workSurface(program), false);
     presentArea();
     pollMouseClick(program);
@@ -112,6 +114,7 @@ void runVisit(Program& program, AreaVisit& visit) {
     program.visit = VisitState{};
     program.visit.startedAt = program.machine.localSeconds();
     program.sparkle.countdown = 0;
+    highlightFirstChoice(program);
     // In the attract loop the visit's first presentation wipes in, even one the area makes as it
     // builds its background.
     if (inDemo(program)) program.presentation.demoWipePending = true;
@@ -121,7 +124,7 @@ void runVisit(Program& program, AreaVisit& visit) {
         revealVisit(program, visit);
         setAreaMouseWindow(program, area);
         playProblems(program, visit, area, problemOpen);
-        program.observer.answersClosed();
+        closeChoices(program);
         program.mouse.pressSpent = false;
         visit.leave();
         visit.freeBlocks();
@@ -172,6 +175,8 @@ void showInstructions(Program& program, uint8_t area) {
     drawText(program, 160, top + 26, row.secondInstruction, display, true);
     drawBox(program, 1, top + 49, 318, top + 59, 72, true);
     drawSmallText(program, 160, top + 50, InstructionsEscapeLine, display, true);
+    BoxChoice box(program, {.x1 = 0, .y1 = top, .x2 = 319, .y2 = static_cast<int16_t>(top + 66), .atX = 160,
+                            .atY = static_cast<int16_t>(top + 33), .name = {.line = HelpLineNames[static_cast<std::size_t>(instructionsHelp(area))]}});
     program.machine.sceneEntered("instructions", area);
     sayHelp(program, instructionsHelp(area));
     waitForClickOrKey(program, InstructionsIdleLimit);

@@ -10,6 +10,8 @@
 #include "platform/Observer.h"
 #include "platform/Platform.h"
 #include "program/Actions.h"
+#include "program/Choices.h"
+#include "program/Household.h"
 #include "program/InputState.h"
 #include "program/MemoryPool.h"
 #include "program/Progress.h"
@@ -49,11 +51,13 @@ struct Program {
     SoundState sound;
     ProgressRecord progress;
     std::string playerName = MascotName;
+    Household household;
 
     uint8_t nextAction = ChoiceNone;
     uint8_t menuChoice = ChoiceNone;
 
     MouseState mouse;
+    ChoiceState choices;
     IdleState idle;
     RandomGenerator random;
     Presentation presentation;

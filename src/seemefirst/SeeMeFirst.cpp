@@ -1,14 +1,17 @@
 // The See Me First menu: five signs for grown-ups, then the chosen section, then back to the main menu.
 #include "seemefirst/SeeMeFirst.h"
 
-#include <array>
+#include <string_view>
+#include <vector>
 
 #include "previews/Previews.h"
 #include "graphics/Display.h"
+#include "graphics/Text.h"
 #include "input/Mouse.h"
 #include "program/Program.h"
 #include "rewards/Scoreboard.h"
 #include "scenes/MenuStep.h"
+#include "scenes/Rectangles.h"
 #include "scenes/Scene.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
@@ -19,14 +22,26 @@ namespace {
 
 constexpr uint8_t SeeMeFirstScreen = 8;
 
+// Our own button, drawn over the sea between the top signs, above the gap a click in which leads
+// nowhere: it leads to the children page.
+struct Button {
+    int16_t x1, y1, x2, y2;
+    std::string_view label;
+};
+constexpr Button ChildrenButton{146, 2, 196, 22, "Children"};
+constexpr uint8_t ButtonFace = 73, ButtonEdge = 75;
+constexpr EdgedInk ButtonInk{15, 16};
+
 // Tested in this order; the first that holds the pointer wins.
-constexpr std::array<HitArea, 5> Signs = {{
-    {0, 140, 0, 60, SeeMeFirstInformation},
-    {200, 319, 0, 70, SeeMeFirstSound},
-    {100, 210, 72, 110, SeeMeFirstPreviews},
-    {0, 145, 120, 199, SeeMeFirstScoreboard},
-    {180, 319, 120, 199, SeeMeFirstBack},
-}};
+const std::vector<Choice> Signs = {
+    menuChoice(0, 0, 140, 60, SeeMeFirstInformation, {"seemefirst 1"}),
+    menuChoice(200, 0, 319, 70, SeeMeFirstSound, {"seemefirst 2"}),
+    menuChoice(100, 72, 210, 110, SeeMeFirstPreviews, {"seemefirst 3"}),
+    menuChoice(0, 120, 145, 199, SeeMeFirstScoreboard, {"seemefirst 4"}),
+    menuChoice(180, 120, 319, 199, SeeMeFirstBack, {"seemefirst 5"}),
+    menuChoice(ChildrenButton.x1, ChildrenButton.y1, ChildrenButton.x2, ChildrenButton.y2, SeeMeFirstChildren,
+               {"seemefirst 6"}),
+};
 
 // Unlike the main menu it has no idle time-out, and it neither flushes the keyboard nor waits for the
 // button's release, at its start or at its end.
@@ -37,12 +52,21 @@ public:
 
     void build() override {
         setMouseWindow(program, 0, 0, 300, 181);
+        const Button& button = ChildrenButton;
+        Surface background = backgroundPixels(program);
+        fillRect(background, button.x1, button.y1, button.x2, button.y2, ButtonEdge);
+        fillRect(background, static_cast<int16_t>(button.x1 + 1), static_cast<int16_t>(button.y1 + 1),
+                 static_cast<int16_t>(button.x2 - 1), static_cast<int16_t>(button.y2 - 1), ButtonFace);
+        drawEdgedSmallText(program, static_cast<int16_t>((button.x1 + button.x2) / 2),
+                           static_cast<int16_t>((button.y1 + button.y2) / 2 - 3), button.label, background, true, ButtonInk);
         restoreBackground(program);
     }
 
+    std::vector<Choice> choices() const override { return Signs; }
+
     uint8_t step() override {
         uint8_t choice = ChoiceNone;
-        seeMeFirstStep(program, choice);
+        menuStep(program, palette(), SeeMeFirstBack, choice);
         return choice;
     }
 
@@ -51,11 +75,6 @@ public:
 
 }  // namespace
 
-void seeMeFirstStep(Program& program, uint8_t& choice) {
-    choice = ChoiceNone;
-    menuStep(program, Signs, SeeMeFirstBack, choice);
-}
-
 void runSeeMeFirst(Program& program) {
     SeeMeFirstMenu menu(program);
     switch (runScene(menu)) {
@@ -63,6 +82,7 @@ void runSeeMeFirst(Program& program) {
     case SeeMeFirstSound: runSoundScreen(program); break;
     case SeeMeFirstPreviews: runPreviews(program); break;
     case SeeMeFirstScoreboard: runScoreboard(program); break;
+    case SeeMeFirstChildren: runChildrenPage(program); break;
     default: break;
     }
 }
