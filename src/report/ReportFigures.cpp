@@ -62,11 +62,15 @@ void figureArea(AreaFigures& figures, const std::vector<const VisitEntry*>& visi
             empty.monday = monday;
             figures.weeks.push_back(found != weeks.end() ? found->second : empty);
         }
-    // The latest visits against as many before them: half of them while there are fewer than twice
-    // TrendVisits, so that four visits, one a week, already show a change.
-    figures.latestCount = static_cast<unsigned>(std::min(TrendVisits, std::max<std::size_t>(known.size() / 2, 1)));
-    if (known.empty()) figures.latestCount = 0;
-    figures.earlierCount = static_cast<unsigned>(std::min<std::size_t>(figures.latestCount, known.size() - figures.latestCount));
+    // The latest visits against as many before them, half of them while there are fewer than twice
+    // TrendVisits: four visits, one a week, already show a change. Fewer are taken together.
+    if (known.size() >= 2 * LeastTrendVisits) {
+        figures.latestCount = static_cast<unsigned>(std::min(TrendVisits, known.size() / 2));
+        figures.earlierCount = figures.latestCount;
+    } else {
+        figures.latestCount = static_cast<unsigned>(known.size());
+        figures.earlierCount = 0;
+    }
     std::vector<const VisitEntry*> latest(known.end() - figures.latestCount, known.end());
     for (const VisitEntry* visit : latest) {
         figures.latest += *firstTriesOf(*visit);

@@ -21,8 +21,10 @@ inline constexpr int ChartWeeks = 12;
 inline constexpr std::size_t LatestVisitsShown = 10;
 // The span of the line at the top of a child's part.
 inline constexpr int64_t RecentDays = 28;
-// A trend compares the latest visits of an area, at most this many, with as many before them.
+// A change compares the latest visits of an area, at most this many, with as many before them, and
+// needs at least LeastTrendVisits on each side: one visit alone says too little.
 inline constexpr std::size_t TrendVisits = 3;
+inline constexpr std::size_t LeastTrendVisits = 2;
 
 // Shares of the first tries this close read as the same.
 inline constexpr unsigned SameSharePoints = 5;

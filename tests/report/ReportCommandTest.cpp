@@ -275,11 +275,13 @@ TEST(ProgressReportScenario, WeeksOfSimulatedVisitsAddUpInTheReportWithTheirMiss
     EXPECT_EQ(waves.weeks[0].seconds, first.seconds + second.seconds);
     EXPECT_EQ(waves.weeks[1].visits, 0u);
     EXPECT_EQ(waves.weeks[2].firstTries.right, history.visits[2].coins);
-    EXPECT_EQ(waves.latestCount, 1u);
-    EXPECT_EQ(waves.earlierCount, 1u);
-    EXPECT_NE(waves.sentence.find("10 of 10 right at the first try (100%) in the latest visit, up from " +
-                                  std::to_string(second.coins) + " of 10"),
+    EXPECT_EQ(waves.latestCount, 3u) << "three visits are too few for a change: they are taken together";
+    EXPECT_EQ(waves.earlierCount, 0u);
+    EXPECT_NE(waves.sentence.find(std::to_string(first.coins + second.coins + history.visits[2].coins) +
+                                  " of 30 right at the first try"),
               std::string::npos)
+        << waves.sentence;
+    EXPECT_NE(waves.sentence.find("in the latest 3 visits; too few visits yet to show a change."), std::string::npos)
         << waves.sentence;
     const AreaFigures& fishing = children[0].areas[AreaIceFishing - 1];
     EXPECT_EQ(history.visits[4].missed.size(), 10u) << "every wrong hole was tried first";

@@ -16,7 +16,9 @@ const today = new Date();
 const day = (back) => new Date(today.getTime() - back * 86400000).toISOString().slice(0, 10);
 const brought = path.join(work, 'brought.tsv');
 fs.writeFileSync(brought, 'started\tchild\tarea\tproblems\tcoins\tfinished\tseconds\twrong\tmissed\n' +
-  `${day(8)} 09:00:00\tLu\t4\t10\t4\tyes\t300\t9\t7-3 8-5 9-4 6-2 10-7 5-1\n` +
+  `${day(22)} 09:00:00\tLu\t4\t10\t4\tyes\t300\t9\t7-3 8-5 9-4 6-2 10-7 5-1\n` +
+  `${day(15)} 09:00:00\tLu\t4\t10\t4\tyes\t300\t7\t7-3 8-5 9-4 6-2 3-1 5-1\n` +
+  `${day(8)} 09:00:00\tLu\t4\t10\t8\tyes\t300\t2\t7-3 8-5\n` +
   `${day(1)} 09:00:00\tLu\t4\t10\t8\tyes\t300\t2\t7-3 8-5\nnot a visit\n`);
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
@@ -72,10 +74,10 @@ await openGame();
 await page.click('#progress');
 check('the panel opens', await page.$eval('#progress-panel', (panel) => !panel.hidden));
 const firstNote = await loadHistory();
-check('two visits are added and the line that is no visit is counted', firstNote === '2 visits were added to this browser\'s history; 1 line was not visits.', firstNote);
+check('four visits are added and the line that is no visit is counted', firstNote === '4 visits were added to this browser\'s history; 1 line was not visits.', firstNote);
 check('loaded again, nothing is added twice', (await loadHistory()).startsWith('0 visits were added'));
 const stored = await storedHistory();
-check('the browser\'s history holds the two visits', stored.split('\n').filter((line) => line.includes('\tLu\t')).length === 2, stored);
+check('the browser\'s history holds the four visits', stored.split('\n').filter((line) => line.includes('\tLu\t')).length === 4, stored);
 
 const [tab] = await Promise.all([
   new Promise((resolve) => browser.once('targetcreated', (target) => resolve(target))),
@@ -85,7 +87,7 @@ const report = await tab.page();
 await waitFor('the report in its tab', () => report.evaluate(() => document.readyState === 'complete' && document.body && document.body.innerText.length > 0));
 const text = await report.evaluate(() => document.body.innerText);
 check('the report opens in a new tab from a blob', tab.url().startsWith('blob:'), tab.url());
-check('the report names the child and the change', text.includes('Lu') && text.includes('8 of 10 right at the first try (80%) in the latest visit, up from 4 of 10 (40%)'), text.slice(0, 600));
+check('the report names the child and the change', text.includes('Lu') && text.includes('16 of 20 right at the first try (80%) in the latest 2 visits, up from 8 of 20 (40%) in the 2 visits before.'), text.slice(0, 600));
 check('the report names what was missed', text.includes('Missed 7 - 3 and 8 - 5: taking away from 7 and 8.'), text.slice(0, 800));
 check('the report draws the area\'s chart', (await report.$$('svg.chart')).length === 1);
 await report.close();
