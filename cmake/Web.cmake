@@ -26,9 +26,10 @@ target_link_options(numora_web PRIVATE
 set_property(TARGET numora_web APPEND PROPERTY LINK_DEPENDS ${NUMORA_PAGE_SCRIPT})
 file(GLOB NUMORA_WEB_DATA_FILES CONFIGURE_DEPENDS ${NUMORA_WEB_DATA}/*)
 set_property(TARGET numora_web APPEND PROPERTY LINK_DEPENDS ${NUMORA_WEB_DATA_FILES})
-add_custom_command(OUTPUT ${NUMORA_PAGE_DIR}/index.html
+add_custom_command(OUTPUT ${NUMORA_PAGE_DIR}/index.html ${NUMORA_PAGE_DIR}/progress.js
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${NUMORA_PAGE_DIR}/index.html
-  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/progress.js ${NUMORA_PAGE_DIR}/progress.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${CMAKE_SOURCE_DIR}/src/platform/web/progress.js
   VERBATIM)
-add_custom_target(numora_web_page DEPENDS ${NUMORA_PAGE_DIR}/index.html)
+add_custom_target(numora_web_page DEPENDS ${NUMORA_PAGE_DIR}/index.html ${NUMORA_PAGE_DIR}/progress.js)
 add_dependencies(numora_web numora_web_page)
