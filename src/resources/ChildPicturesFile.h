@@ -30,8 +30,8 @@ inline constexpr OwnDataLayout ChildPicturesLayout = {
     .entryKind = "a named picture",
     .leastEntries = 1,
     .mostEntries = ChildPicturesMost,
-    // A picture of solid runs takes at most 56 runs of 56 pixels a row: well under 1 MB for all of them.
-    .mostBytes = 1024 * 1024,
+    // Even a picture of single pixels (28 runs a row) takes under 6.5 KB: 255 of them under 2 MB.
+    .mostBytes = 2 * 1024 * 1024,
 };
 
 // True when an entry is a name and a Sprite of the pictures' size whose every run lies inside the

@@ -113,6 +113,7 @@ TEST_F(ChildPictures, ADamagedFileIsRefusedWithItsNameOnStandardError) {
         {"no pictures", [](auto& file) { putWord(file, OwnDataCountAt, 0, 2); }, "holds another number of pictures"},
         {"a pixel changed", [](auto& file) { file[file.size() / 2] ^= 0x40; }, "checksum"},
         {"cut short", [](auto& file) { file.resize(file.size() - 30); }, "checksum"},
+        {"too large", [](auto& file) { file.resize(ChildPicturesLayout.mostBytes + 1); }, "is too large to be a file of children's pictures"},
         {"cut inside the table", [](auto& file) { file.resize(OwnDataTableAt + 4); }, "ends inside its table"},
         {"a picture beyond the end", [](auto& file) {
              putWord(file, OwnDataTableAt, 0x7FFFFFF0, 4);
