@@ -12,6 +12,7 @@
 #include "program/Actions.h"
 #include "program/ChildPicturesState.h"
 #include "program/Choices.h"
+#include "program/Household.h"
 #include "program/InputState.h"
 #include "program/MemoryPool.h"
 #include "program/Progress.h"
@@ -52,6 +53,7 @@ struct Program {
     ChildPicturesState childPictures;
     ProgressRecord progress;
     std::string playerName = MascotName;
+    Household household;
 
     uint8_t nextAction = ChoiceNone;
     uint8_t menuChoice = ChoiceNone;

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<uint8_t> file(data, data + size);
     if (file.size() >= OwnDataTableAt) {
         std::copy(ChildPicturesSignature.begin(), ChildPicturesSignature.end(), file.begin());
-        putWord(file, OwnDataCountAt, file[OwnDataCountAt] % 32 + 1, 2);
+        putWord(file, OwnDataCountAt, std::max(1, file[OwnDataCountAt] % 33), 2);
         const auto checked = static_cast<uInt>(file.size() - OwnDataTableAt);
         const auto crc = static_cast<uint32_t>(crc32(0, file.data() + OwnDataTableAt, checked));
         putWord(file, OwnDataChecksumAt, crc, 4);
