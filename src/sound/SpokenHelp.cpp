@@ -41,19 +41,21 @@ void loadSpokenHelp(Program& program) {
     }
 }
 
+bool helpCanSpeak(Program& program) {
+    return !program.sound.helpLines.empty() && program.sound.soundCard == SoundCardKind::SoundBlaster &&
+           program.settings.voiceVolume > 0;
+}
+
 void sayHelp(Program& program, HelpLine line) {
-    const auto& lines = program.sound.helpLines;
-    if (lines.empty() || program.sound.soundCard != SoundCardKind::SoundBlaster || program.settings.voiceVolume == 0)
-        return;
     // A number or sum the game is speaking keeps its place: the help gives way.
-    if (isWordPlaying(program)) return;
+    if (!helpCanSpeak(program) || isWordPlaying(program)) return;
     auto index = static_cast<std::size_t>(line);
-    speakClip(program, lines[index], ClipKind::Help);
+    speakClip(program, program.sound.helpLines[index], ClipKind::Help);
     program.observer.traceEvent("say " + std::string(HelpLineNames[index]));
 }
 
 void stopHelp(Program& program) {
-    if (program.sound.lastClip != ClipKind::Help) return;
+    if (program.sound.lastClip != ClipKind::Help && program.sound.lastClip != ClipKind::Name) return;
     program.sound.lastClip = ClipKind::None;
     if (!isVoicePlaying(program)) return;
     stopVoice(program);
