@@ -34,7 +34,7 @@ constexpr int16_t ArrowTop = 56, ArrowBottom = 126, LeftArrowX1 = 4, LeftArrowX2
                   RightArrowX2 = 315;
 constexpr int16_t ReturnX1 = 120, ReturnX2 = 173, ReturnLabelInset = 4;
 
-constexpr uint8_t TileFace = 74, TileEdge = 75, ArrowFace = 6, ArrowEdge = 1, LabelColour = 12;
+constexpr uint8_t TileFace = 73, TileEdge = 75, ArrowFace = 6, ArrowEdge = 1, LabelColour = 12;
 constexpr EdgedInk LabelInk{15, 16};
 
 constexpr uint8_t ChoiceReturn = 200, ChoicePageBack = 201, ChoicePageAhead = 202;

@@ -18,16 +18,16 @@ namespace numora {
 struct Program;
 
 struct GridTile {
-    std::optional<uint16_t> picture;  // one of the children's pictures; without one, the symbol
-    std::string symbol;                // large letters in the tile ("+", "?") when it has no picture
-    std::string label;                 // under the tile
+    std::optional<uint16_t> picture = {};  // one of the children's pictures; without one, the symbol
+    std::string symbol = {};                // large letters in the tile ("+", "?") when it has no picture
+    std::string label = {};                 // under the tile
     SpokenName name = {};
 };
 
 struct GridPage {
     std::string_view sceneName;  // announced to the machine, with the page number from 1
-    std::string title;
-    std::vector<GridTile> tiles;
+    std::string title = {};
+    std::vector<GridTile> tiles = {};
     // What the grown-up should know now ("There is a Mia already."), shown in the title's place.
     std::string note = {};
     std::size_t firstShown = 0;  // the tile the first page shown starts with (rounded to its page)
