@@ -36,6 +36,27 @@ std::vector<std::string> childrenInHistory(const TempDirectory& dir) {
 }
 
 // From the menu into Waves, whose instructions box and the visit are left with Esc at once.
+// The children as the household file now holds them.
+std::vector<std::string> childrenSetUp(const TempDirectory& dir) {
+    std::vector<uint8_t> bytes = dir.readFile("household.txt");
+    std::string problem;
+    std::optional<Household> household = parseHousehold(std::string(bytes.begin(), bytes.end()), problem);
+    EXPECT_TRUE(household) << problem;
+    std::vector<std::string> names;
+    if (household)
+        for (const Child& child : household->children) names.push_back(child.name);
+    return names;
+}
+
+// The children page from the title, and a child added there by the add tile, which is after the
+// children already set up: Ada, with the first picture.
+const std::string ToTheChildrenPage =
+    "wait title\n+100 key a\nwait menu\n+100 click 50 40\nwait seemefirst\n+100 click 170 12\nwait children 1\n";
+std::string addAda(int addTile) {
+    return "+500 " + tileClick(addTile) + "\nwait name\n+100 text ada\n+50 key enter\nwait pictures 1\n+500 " +
+           tileClick(0) + "\nwait children 1\n+500 key esc\nwait menu\n+500 key esc\n";
+}
+
 const std::string IntoWaves = "wait title\n+100 key a\nwait menu\n+100 click 160 40\n";
 const std::string OutOfWaves = "wait instructions 1\n+100 key esc\n+100 key esc\nwait menu\n+500 key esc\n";
 
@@ -89,19 +110,10 @@ TEST(ChildrenPage, AGrownUpAddsAChildAndRemovesAnotherWhoseVisitsStay) {
     // See Me First's children button; Leo's tile, then Remove and Yes; then the add tile, a name and
     // a picture (the first picture when the pictures file is there).
     SimulationRun run = simulate(dir,
-                                 "wait title\n+100 key a\nwait menu\n+100 click 50 40\nwait seemefirst\n+100 click 170 12\n"
-                                 "wait children 1\n+500 " + tileClick(1) + "\nwait child 1\n+500 " + tileClick(2) +
-                                 "\nwait remove 1\n+500 " + tileClick(0) + "\nwait children 1\n+500 " + tileClick(1) +
-                                 "\nwait name\n+100 text ada\n+50 key enter\nwait pictures 1\n+500 " + tileClick(0) +
-                                 "\nwait children 1\n+500 key esc\nwait menu\n+500 key esc\n");
+                                 ToTheChildrenPage + "+500 " + tileClick(1) + "\nwait child 1\n+500 " + tileClick(2) +
+                                     "\nwait remove 1\n+500 " + tileClick(0) + "\nwait children 1\n" + addAda(1));
     EXPECT_EQ(run.result.exitStatus, 0);
-    std::vector<uint8_t> bytes = dir.readFile("household.txt");
-    std::string problem;
-    std::optional<Household> household = parseHousehold(std::string(bytes.begin(), bytes.end()), problem);
-    ASSERT_TRUE(household) << problem;
-    ASSERT_EQ(household->children.size(), 2u);
-    EXPECT_EQ(household->children[0].name, "Mia");
-    EXPECT_EQ(household->children[1].name, "Ada");
+    EXPECT_EQ(childrenSetUp(dir), (std::vector<std::string>{"Mia", "Ada"}));
     EXPECT_EQ(childrenInHistory(dir), (std::vector<std::string>{"Leo"})) << "the history keeps a removed child's visits";
 }
 
@@ -119,16 +131,9 @@ TEST(ChildrenPage, ADamagedFileIsNamedLeftAloneAndReplacedOnlyWhenAGrownUpSaves)
     EXPECT_EQ(std::string(kept.begin(), kept.end()), damaged);
 
     ::testing::internal::CaptureStderr();
-    simulate(dir, "wait title\n+100 key a\nwait menu\n+100 click 50 40\nwait seemefirst\n+100 click 170 12\n"
-                  "wait children 1\n+500 " + tileClick(0) + "\nwait name\n+100 text ada\n+50 key enter\nwait pictures 1\n"
-                  "+500 " + tileClick(0) + "\nwait children 1\n+500 key esc\nwait menu\n+500 key esc\n");
+    simulate(dir, ToTheChildrenPage + addAda(0));
     ::testing::internal::GetCapturedStderr();
-    std::vector<uint8_t> saved = dir.readFile("household.txt");
-    std::string problem;
-    std::optional<Household> household = parseHousehold(std::string(saved.begin(), saved.end()), problem);
-    ASSERT_TRUE(household) << problem;
-    ASSERT_EQ(household->children.size(), 1u);
-    EXPECT_EQ(household->children[0].name, "Ada");
+    EXPECT_EQ(childrenSetUp(dir), (std::vector<std::string>{"Ada"}));
 }
 
 TEST(HouseholdFile, ReadsWhatItWritesAndRefusesWhatIsNoHousehold) {
