@@ -21,10 +21,28 @@ int endAfterWindowClosed(Program& program) {
     return 0;
 }
 
+// While the program runs, a machine whose player may leave unannounced keeps the settings as a
+// closed window keeps them.
+class SettingsKeptOnLeaving {
+public:
+    explicit SettingsKeptOnLeaving(Program& program) : machine_(program.machine) {
+        machine_.keepOnLeaving([&program] {
+            if (program.settings.loaded) saveSettings(program);
+        });
+    }
+    ~SettingsKeptOnLeaving() { machine_.keepOnLeaving({}); }
+    SettingsKeptOnLeaving(const SettingsKeptOnLeaving&) = delete;
+    SettingsKeptOnLeaving& operator=(const SettingsKeptOnLeaving&) = delete;
+
+private:
+    Platform& machine_;
+};
+
 }  // namespace
 
 int runOn(Platform& machine, const std::vector<std::string>& arguments, ProgramObserver& observer) {
     Program program(machine, arguments, observer);
+    SettingsKeptOnLeaving keptOnLeaving(program);
     try {
         runProgram(program);
     } catch (const ProgramExit& exit) {
