@@ -107,12 +107,11 @@ void readyForScenes(Program& program) {
 }
 
 SimulationRun playAreaVisit(const TempDirectory& directory, uint8_t area, const AreaVisitRun& how) {
-    const HitArea& portrait = section(area).portrait;
+    const Choice& portrait = section(area).portrait;
     SimulationOptions options;
     options.directory = directory.path();
     options.script = parseScript("wait title\n+100 key a\nwait menu\n+100 click " +
-                                 std::to_string((portrait.x1 + portrait.x2) / 2) + " " +
-                                 std::to_string((portrait.y1 + portrait.y2) / 2) +
+                                 std::to_string(portrait.atX) + " " + std::to_string(portrait.atY) +
                                  "\nwait name\n+100 text Lu\n+50 key enter\nwait menu\n+500 key esc\n");
     options.untilMs = how.untilMs;
     options.echoConsole = false;

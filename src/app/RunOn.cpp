@@ -1,5 +1,6 @@
 #include "app/RunOn.h"
 
+#include "input/Choosing.h"
 #include "platform/ProgramExit.h"
 #include "program/Program.h"
 #include "shell/RunProgram.h"
@@ -40,9 +41,18 @@ private:
 
 }  // namespace
 
-int runOn(Platform& machine, const std::vector<std::string>& arguments, ProgramObserver& observer) {
+std::optional<uint32_t> scanStepNamed(std::string_view seconds) {
+    if (seconds == "1") return 1000;
+    if (seconds == "1.5") return 1500;
+    if (seconds == "2") return 2000;
+    if (seconds == "3") return 3000;
+    return std::nullopt;
+}
+
+int runOn(Platform& machine, const std::vector<std::string>& arguments, ProgramObserver& observer, AccessOptions access) {
     Program program(machine, arguments, observer);
     SettingsKeptOnLeaving keptOnLeaving(program);
+    setScanning(program, access.scanStepMs);
     try {
         runProgram(program);
     } catch (const ProgramExit& exit) {

@@ -12,6 +12,9 @@ namespace numora {
 
 namespace {
 
+// The switch autoplay scans a step a second unless --scan says otherwise.
+constexpr uint32_t DefaultSwitchScanMs = 1000;
+
 uint64_t parseMilliseconds(const std::string& text, const std::string& option) {
     uint64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -92,8 +95,14 @@ SimulatorCommandLine parseSimulatorCommandLine(const std::vector<std::string>& a
             const std::string& name = value();
             std::optional<AutoplayMode> mode = autoplayModeNamed(name);
             if (!mode)
-                throw std::invalid_argument("--autoplay is none, right, wrong-first or monkey, not \"" + name + "\"");
+                throw std::invalid_argument("--autoplay is none, right, wrong-first, monkey, keys or switch, not \"" +
+                                            name + "\"");
             options.autoplay = *mode;
+        } else if (argument == "--scan") {
+            const std::string& seconds = value();
+            std::optional<uint32_t> step = scanStepNamed(seconds);
+            if (!step) throw std::invalid_argument("--scan is 1, 1.5, 2 or 3 (seconds a step), not \"" + seconds + "\"");
+            options.scanStepMs = *step;
         } else if (argument == "--seed") {
             options.seed = static_cast<uint32_t>(parseMilliseconds(value(), argument));
         } else if (argument == "--card") {
@@ -113,13 +122,14 @@ SimulatorCommandLine parseSimulatorCommandLine(const std::vector<std::string>& a
             break;
         }
     }
+    if (options.autoplay == AutoplayMode::Switch && options.scanStepMs == 0) options.scanStepMs = DefaultSwitchScanMs;
     return result;
 }
 
 SimulationResult runSimulation(HeadlessMachine& machine, const std::vector<std::string>& programArguments) {
     SimulationResult result{0};
     try {
-        result.exitStatus = runOn(machine, programArguments, machine);
+        result.exitStatus = runOn(machine, programArguments, machine, AccessOptions{machine.scanStepMs()});
     } catch (const SimulationTimeUp&) {
         result.exitStatus = SimulationTimeUpStatus;
         result.timeUp = true;

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* Help =
     "Brinwick Numora: an arithmetic game for children aged 4 to 7.\n"
     "\n"
-    "usage: numora [--aspect square] [--fullscreen] [SWITCH]\n"
+    "usage: numora [--aspect square] [--fullscreen] [--scan SECONDS] [SWITCH]\n"
     "       numora --report\n"
     "  Run in a folder that holds the thirteen data files (QIL*.DAT), it keeps its settings there in\n"
     "  QIL.CFG and the name of a single child in QIL.NAM. Run anywhere else, it reads the installed\n"
@@ -34,6 +34,11 @@ constexpr const char* Help =
     "Window options (before the switch):\n"
     "  --aspect square   square pixels (320x200) instead of the 4:3 shape of a monitor of the time\n"
     "  --fullscreen      start in fullscreen\n"
+    "\n"
+    "Playing with one switch:\n"
+    "  --scan SECONDS    the highlight moves by itself from choice to choice every 1, 1.5, 2 or 3\n"
+    "                    seconds; Enter, Space or any mouse button chooses; the switch held down for\n"
+    "                    two seconds pauses (the arrow keys, Tab and Enter work without it too)\n"
     "\n"
     "The progress report (instead of the game):\n"
     "  --report          write progress-report.html from the visit history (history.tsv, beside\n"
@@ -51,6 +56,7 @@ constexpr const char* Help =
     "Window keys:\n"
     "  Alt+Enter or F11   fullscreen on and off\n"
     "During play: Esc back to the menu, Space pause, + and - volume, Alt-X or Alt-Q quit.\n"
+    "Arrow keys or Tab move a highlight through the choices on the screen, Enter chooses.\n"
     "On a touch screen a tap is a click where the finger is, and a drag moves the pointer.\n";
 
 // The data files of an installed copy, found from where the program itself is.
@@ -100,6 +106,7 @@ int main(int argc, char** argv) {
     WindowOptions window;
     window.songRecordings = songRecordingsFolder();
     bool report = false;
+    AccessOptions access;
     while (!arguments.empty()) {
         if (arguments[0] == "--help" || arguments[0] == "-h") {
             std::cout << Help;
@@ -117,6 +124,14 @@ int main(int argc, char** argv) {
                    (arguments[1] == "square" || arguments[1] == "4:3")) {
             window.squarePixels = arguments[1] == "square";
             arguments.erase(arguments.begin());
+        } else if (arguments[0] == "--scan") {
+            std::optional<uint32_t> step = arguments.size() > 1 ? scanStepNamed(arguments[1]) : std::nullopt;
+            if (!step) {
+                std::cerr << "numora: --scan takes 1, 1.5, 2 or 3 (seconds a step)\n";
+                return 2;
+            }
+            access.scanStepMs = *step;
+            arguments.erase(arguments.begin());
         } else if (arguments[0].starts_with("--")) {
             std::cerr << "numora: unknown option " << arguments[0] << " (see numora --help)\n";
             return 2;
@@ -131,7 +146,7 @@ int main(int argc, char** argv) {
         if (folders.fallbackNotice) std::cerr << "numora: " << SDL_GetError() << "; " << *folders.fallbackNotice << "\n";
         if (report) return writeAndOpenReport(folders);
         SdlMachine machine(folders.program, folders.installedData, window);
-        int status = runOn(machine, arguments);
+        int status = runOn(machine, arguments, unobserved(), access);
         if (status != 0) machine.reportStop();
         return status;
     } catch (const std::bad_alloc&) {

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
         if (argument == "--help" || argument == "-h") {
             std::cout << "usage: numora-sim [--dir DIR] [--script FILE] [--until MS] [--start [YYYY-MM-DDT]HH:MM:SS.hh]\n"
                          "                  [--snap MS:FILE.png]... [--log FILE]\n"
-                         "                  [--autoplay none|right|wrong-first|monkey] [--seed N]\n"
+                         "                  [--autoplay none|right|wrong-first|monkey|keys|switch] [--seed N]\n"
+                         "                  [--scan 1|1.5|2|3]\n"
                          "                  [--card sb|adlib|none] [--no-mouse] [--wav FILE] [--] [PARAM]\n"
                          "       numora-sim --version\n";
             return 0;

@@ -36,7 +36,7 @@ struct Section {
     uint8_t choice;         // nextAction when its portrait is clicked; an area's number
     std::string_view name;
     void (*entry)(Program&);  // none for Exit
-    HitArea portrait;       // on the main menu
+    Choice portrait;        // on the main menu
     // What only the areas have.
     std::string_view dataFile{};
     std::string_view firstInstruction{};
@@ -49,20 +49,20 @@ struct Section {
 
 // In the order of their choices: 0 See Me First, 1..5 the areas, 6 Exit.
 inline constexpr std::array<Section, 7> Sections = {{
-    {ChoiceSeeMeFirst, "See Me First", runSeeMeFirst, {5, 104, 7, 74, ChoiceSeeMeFirst}},
-    {AreaWaves, "Waves", playWaves, {110, 209, 7, 74, AreaWaves}, "QIL11.DAT", "Count how many items",
+    {ChoiceSeeMeFirst, "See Me First", runSeeMeFirst, menuChoice(5, 7, 104, 74, ChoiceSeeMeFirst, {"menu 0"})},
+    {AreaWaves, "Waves", playWaves, menuChoice(110, 7, 209, 74, AreaWaves, {"menu 1"}), "QIL11.DAT", "Count how many items",
      "wash up on shore!", 40, {0, 0, 300, 50}, 10, Demonstration{14424, 6}},
-    {AreaSeahorses, "Seahorses", playSeahorses, {215, 314, 7, 74, AreaSeahorses}, "QIL12.DAT",
+    {AreaSeahorses, "Seahorses", playSeahorses, menuChoice(215, 7, 314, 74, AreaSeahorses, {"menu 2"}), "QIL12.DAT",
      "Choose the seahorses in", "order!  Start with 1!", 70, {0, 14, 308, 145}, 10,
      Demonstration{static_cast<uint16_t>(-3180), 10}},
-    {AreaPenguins, "Penguins", playPenguins, {5, 104, 75, 144, AreaPenguins}, "QIL13.DAT", "Add.  Choose the penguin",
+    {AreaPenguins, "Penguins", playPenguins, menuChoice(5, 75, 104, 144, AreaPenguins, {"menu 3"}), "QIL13.DAT", "Add.  Choose the penguin",
      "with the correct answer!", 0, {0, 140, 300, 185}, 10, Demonstration{static_cast<uint16_t>(-14380), 10}},
-    {AreaIceFishing, "Ice Fishing", playIceFishing, {110, 209, 75, 144, AreaIceFishing}, "QIL14.DAT",
+    {AreaIceFishing, "Ice Fishing", playIceFishing, menuChoice(110, 75, 209, 144, AreaIceFishing, {"menu 4"}), "QIL14.DAT",
      "Subtract.  Catch fish from", "the correct fishing spot!", 0, {70, 140, 308, 185}, 10,
      Demonstration{static_cast<uint16_t>(-6400), 6}},
-    {AreaSandBrushing, "Sand Brushing", playSandBrushing, {215, 314, 75, 144, AreaSandBrushing}, "QIL15.DAT",
+    {AreaSandBrushing, "Sand Brushing", playSandBrushing, menuChoice(215, 75, 314, 144, AreaSandBrushing, {"menu 5"}), "QIL15.DAT",
      "Uncover items with a brush", "with the matching number!", 78, {4, 2, 300, 174}, 5},
-    {ChoiceExit, "Exit", nullptr, {215, 314, 145, 165, ChoiceExit}},
+    {ChoiceExit, "Exit", nullptr, menuChoice(215, 145, 314, 165, ChoiceExit, {"menu 6"})},
 }};
 
 // The row of a choice; an area's row is section(area).

@@ -3,6 +3,7 @@
 #include "areas/Sections.h"
 #include "graphics/Display.h"
 #include "graphics/Text.h"
+#include "input/Choosing.h"
 #include "input/Clock.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -81,6 +82,7 @@ void AreaVisit::frame() {
     program.mouse.clicked = false;
     if (program.sparkle.countdown > 0) sparkleStep(program);
     drawMoving();
+    if (pointerActive) drawHighlight(program, workSurface(program), palette());
     if (pointerActive) drawSprite(program.mouse.x, program.mouse.y, pointerImage(), workSurface(program), false);
     presentArea();
     pollMouseClick(program);
@@ -94,6 +96,7 @@ void runVisit(Program& program, AreaVisit& visit) {
     program.nextAction = ActionPlaying;
     program.visit = VisitState{.startedAt = program.machine.localSeconds()};
     program.sparkle.countdown = 0;
+    highlightFirstChoice(program);
     // In the attract loop the visit's first presentation wipes in, even one the area makes as it
     // builds its background.
     if (inDemo(program)) program.presentation.demoWipePending = true;
@@ -102,7 +105,7 @@ void runVisit(Program& program, AreaVisit& visit) {
         revealVisit(program, visit);
         setAreaMouseWindow(program, area);
         playProblems(program, visit, area);
-        program.observer.answersClosed();
+        closeChoices(program);
         program.mouse.pressSpent = false;
         visit.leave();
         visit.freeBlocks();
@@ -151,6 +154,8 @@ void showInstructions(Program& program, uint8_t area) {
     drawText(program, 160, top + 26, row.secondInstruction, display, true);
     drawBox(program, 1, top + 49, 318, top + 59, 72, true);
     drawSmallText(program, 160, top + 50, InstructionsEscapeLine, display, true);
+    BoxChoice box(program, {.x1 = 0, .y1 = top, .x2 = 319, .y2 = static_cast<int16_t>(top + 66), .atX = 160,
+                            .atY = static_cast<int16_t>(top + 33), .name = {.line = HelpLineNames[static_cast<std::size_t>(instructionsHelp(area))]}});
     program.machine.sceneEntered("instructions", area);
     sayHelp(program, instructionsHelp(area));
     waitForClickOrKey(program, InstructionsIdleLimit);

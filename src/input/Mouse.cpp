@@ -1,5 +1,6 @@
 #include "input/Mouse.h"
 
+#include "input/Choosing.h"
 #include "platform/ProgramExit.h"
 #include "program/Program.h"
 
@@ -20,7 +21,9 @@ uint16_t readMouse(Program& program, int16_t& x, int16_t& y) {
     MouseDriverReading reading = program.machine.readMouseDriver();
     x = static_cast<int16_t>(reading.x >> 1);
     y = static_cast<int16_t>(reading.y);
-    return reading.buttons;
+    uint16_t buttons = reading.buttons;
+    readGesture(program, x, y, buttons);
+    return buttons;
 }
 
 void readMouseState(Program& program) {

@@ -3,6 +3,7 @@
 #include "graphics/Pictures.h"
 #include "graphics/Screens.h"
 #include "graphics/Text.h"
+#include "input/Choosing.h"
 #include "input/Clock.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -56,6 +57,8 @@ void pauseGame(Program& program) {
     drawBox(program, 0, PauseTop, 319, PauseBottom, PauseEdgeColour, false);
     drawText(program, 160, 72, PauseLines[0], display, true);
     drawSmallText(program, 160, 96, PauseLines[1], display, true);
+    BoxChoice box(program, {.x1 = 0, .y1 = PauseTop, .x2 = 319, .y2 = PauseBottom, .atX = 160, .atY = (PauseTop + PauseBottom) / 2,
+                            .name = {.line = HelpLineNames[static_cast<std::size_t>(HelpLine::Pause)]}});
     program.machine.sceneEntered("pause");
     setVolumes(program, 0, 0);
     if (!program.presentation.demoMode) sayPauseLine(program);
@@ -68,20 +71,21 @@ void pauseGame(Program& program) {
 }
 
 bool pollPlayKeys(Program& program) {
-    if (program.machine.playerAway() && !program.presentation.demoMode) {
+    const bool switchHeldToPause = stepScanning(program);
+    if ((program.machine.playerAway() || switchHeldToPause) && !program.presentation.demoMode) {
         pauseGame(program);
         return true;
     }
     if (!keyWaiting(program)) return false;
-    uint8_t key = readKey(program);
+    const uint8_t key = readKey(program);
+    const uint8_t scanCode = key == KeyExtended ? readKey(program) : 0;
+    if (!program.presentation.demoMode && takeChoiceKey(program, key, scanCode) != ChoiceKey::NotForChoosing) return true;
     switch (key) {
     case KeyEsc: program.nextAction = ActionToMenu; break;
     case KeySpace: pauseGame(program); break;
-    case KeyExtended: {
-        uint8_t scanCode = readKey(program);
+    case KeyExtended:
         if (scanCode == ScanAltX || scanCode == ScanAltQ) program.nextAction = ActionQuit;
         break;
-    }
     case '+': changeVolumes(program, +1); break;
     case '-': changeVolumes(program, -1); break;
     case 's':

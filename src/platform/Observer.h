@@ -25,6 +25,8 @@ public:
     virtual void answersOpen(const std::vector<AnswerTarget>& targets) {}
     // The problem is over or the area was left: nothing to choose until answers open again.
     virtual void answersClosed() {}
+    // The keyboard's or the switch's highlight now stands on the open target of that index.
+    virtual void highlightMoved(int index) {}
     // Something worth a line in an event log ("effect 3", "song-start").
     virtual void traceEvent(std::string_view event) {}
 };

@@ -10,6 +10,7 @@
 #include "platform/Observer.h"
 #include "platform/Platform.h"
 #include "program/Actions.h"
+#include "program/Choices.h"
 #include "program/InputState.h"
 #include "program/MemoryPool.h"
 #include "program/Progress.h"
@@ -54,6 +55,7 @@ struct Program {
     uint8_t menuChoice = ChoiceNone;
 
     MouseState mouse;
+    ChoiceState choices;
     IdleState idle;
     RandomGenerator random;
     Presentation presentation;

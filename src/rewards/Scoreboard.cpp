@@ -1,11 +1,14 @@
 #include "rewards/Scoreboard.h"
 
+#include <vector>
+
 #include "graphics/Display.h"
 #include "graphics/Text.h"
 #include "input/Mouse.h"
 #include "program/Program.h"
 #include "rewards/NameEntry.h"
 #include "rewards/Progress.h"
+#include "input/Choosing.h"
 #include "scenes/MenuStep.h"
 #include "scenes/PagesScreen.h"
 #include "scenes/Rectangles.h"
@@ -49,15 +52,15 @@ struct Button {
 };
 constexpr Button ReturnButton{140, 193, "Return"};
 constexpr Button ResetButton{210, 253, "Reset"};
-// Only x tells the buttons apart: the pointer cannot leave their row.
-constexpr std::array<HitArea, 2> Buttons = {{
-    {ReturnButton.x1, ReturnButton.x2, 0, ScreenHeight - 1, ChoiceReturn},
-    {ResetButton.x1, ResetButton.x2, 0, ScreenHeight - 1, ChoiceReset},
-}};
 constexpr int16_t LabelInset = 4;
 // The pointer moves only along the button row.
 constexpr int16_t PointerTop = 170;
 constexpr int16_t PointerBottom = 182;
+// Only x tells the buttons apart: the pointer cannot leave their row.
+const std::vector<Choice> Buttons = {
+    menuChoice(ReturnButton.x1, PageButtonTop, ReturnButton.x2, PointerBottom, ChoiceReturn, {"scoreboard return"}),
+    menuChoice(ResetButton.x1, PageButtonTop, ResetButton.x2, PointerBottom, ChoiceReset, {"scoreboard reset"}),
+};
 constexpr int16_t PointerStartX = 160;
 constexpr int16_t PointerStartY = 181;
 
@@ -120,11 +123,6 @@ void drawScoreboard(Program& program) {
     presentFrame(program);
 }
 
-void scoreboardStep(Program& program, uint8_t& choice) {
-    choice = ChoiceNone;
-    menuStep(program, Buttons, ChoiceReturn, choice);
-}
-
 namespace {
 
 class Scoreboard final : public Scene {
@@ -136,12 +134,15 @@ public:
     // The page is on the display already; only its colours come up.
     void show() override { fadeIn(program, palette(), FadeSteps, FadeDelayMs); }
 
+    std::vector<Choice> choices() const override { return Buttons; }
+
     uint8_t step() override {
         uint8_t choice = ChoiceNone;
-        scoreboardStep(program, choice);
+        menuStep(program, palette(), ChoiceReturn, choice);
         if (choice == ChoiceNone) return ChoiceNone;
         playEffect(program, EffectTick);
         if (choice == ChoiceReturn) return ChoiceReturn;
+        hideHighlightOnDisplay(program);
         askPlayerName(program, program.playerName);
         resetScores(program);
         drawScoreboard(program);

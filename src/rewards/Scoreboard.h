@@ -39,7 +39,5 @@ std::string scoreboardResult(const std::array<uint8_t, 12>& visits, uint8_t area
 void runScoreboard(Program& program);
 // Composes the page on the workSurface and presents it.
 void drawScoreboard(Program& program);
-// One poll: 0 for Return or Esc, 1 for Reset, else 255.
-void scoreboardStep(Program& program, uint8_t& choice);
 
 }  // namespace numora

@@ -1,7 +1,6 @@
 #include "scenes/MenuStep.h"
 
-#include <algorithm>
-
+#include "input/Choosing.h"
 #include "input/Keyboard.h"
 #include "input/Keys.h"
 #include "input/Mouse.h"
@@ -10,18 +9,27 @@
 
 namespace numora {
 
-void menuStep(Program& program, std::span<const HitArea> areas, uint8_t escapeChoice, uint8_t& choice) {
+void showHighlightUnderPointer(Program& program, const Palette& palette) {
+    if (!highlightDueOnDisplay(program)) return;
+    restoreUnderPointer(program);
+    showHighlightOnDisplay(program, palette);
+    drawPointerAtMouse(program);
+}
+
+void menuStep(Program& program, const Palette& palette, uint8_t escapeChoice, uint8_t& choice) {
+    stepScanning(program);
     readMouseState(program);
     const MouseState& mouse = program.mouse;
     if (keyWaiting(program)) {
-        if (readKey(program) == KeyEsc) choice = escapeChoice;
+        const uint8_t key = readKey(program);
+        const uint8_t scanCode = key == KeyExtended ? readKey(program) : 0;
+        if (key == KeyEsc) choice = escapeChoice;
+        else takeChoiceKey(program, key, scanCode);
     } else if (mouse.buttons != 0) {
-        auto hit = std::find_if(areas.begin(), areas.end(), [&](const HitArea& area) {
-            return mouse.x >= area.x1 && mouse.x <= area.x2 && mouse.y >= area.y1 && mouse.y <= area.y2;
-        });
-        if (hit != areas.end()) choice = hit->choice;
+        if (const Choice* hit = choiceAt(program, mouse.x, mouse.y)) choice = hit->choice;
     }
     movePointerIfMoved(program);
+    showHighlightUnderPointer(program, palette);
 }
 
 }  // namespace numora

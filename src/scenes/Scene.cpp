@@ -3,6 +3,7 @@
 #include "graphics/Display.h"
 #include "graphics/Pictures.h"
 #include "graphics/Screens.h"
+#include "input/Choosing.h"
 #include "program/Program.h"
 #include "resources/Memory.h"
 
@@ -48,10 +49,14 @@ uint8_t runScene(Scene& scene) {
     scene.build();
     scene.show();
     scene.begin();
+    highlightFirstChoice(program);
+    offerChoices(program, scene.choices());
     program.machine.sceneEntered(setup.name, setup.number);
     uint8_t choice = ChoiceNone;
     do choice = scene.step();
     while (choice == ChoiceNone);
+    hideHighlightOnDisplay(program);
+    closeChoices(program);
     scene.end(choice);
     if (scene.fadesOut(choice)) fadeOut(program, scene.palette(), FadeSteps, FadeDelayMs);
     freeSceneSurfaces(program);

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "program/Actions.h"
+#include "program/Choices.h"
 #include "input/Waits.h"
 #include "program/ScreenState.h"
 
@@ -43,6 +45,9 @@ public:
     virtual void show();
     // Gets ready to wait for the child, right before the scene is announced and the first step.
     virtual void begin() {}
+    // What can be chosen on the scene, offered right after begin(): the mouse, the keys, the switch
+    // and the spoken names all work from this one list.
+    virtual std::vector<Choice> choices() const { return {}; }
     // One pass of the scene's poll loop; ChoiceNone while nothing is chosen.
     virtual uint8_t step() = 0;
     // After the choice, before the fade-out.

@@ -2,10 +2,12 @@
 #include "seemefirst/SeeMeFirst.h"
 
 #include <array>
+#include <vector>
 
 #include "graphics/Display.h"
 #include "graphics/Pictures.h"
 #include "graphics/Text.h"
+#include "input/Choosing.h"
 #include "input/Keyboard.h"
 #include "input/Keys.h"
 #include "input/Mouse.h"
@@ -13,6 +15,7 @@
 #include "resources/CheckedFile.h"
 #include "resources/Memory.h"
 #include "resources/ResidentBlocks.h"
+#include "scenes/MenuStep.h"
 #include "scenes/PagesScreen.h"
 #include "scenes/Pointer.h"
 #include "scenes/Rectangles.h"
@@ -30,10 +33,11 @@ struct PageButton {
     int16_t x1, x2;
     std::string_view label;
     uint8_t choice;
+    SpokenName name;
 };
-constexpr PageButton ReturnButton{120, 173, "Return", PageChoiceReturn};
-constexpr PageButton BackButton{190, 223, "<<<<", PageChoiceBack};
-constexpr PageButton AheadButton{230, 263, ">>>>", PageChoiceAhead};
+constexpr PageButton ReturnButton{120, 173, "Return", PageChoiceReturn, {"page return"}};
+constexpr PageButton BackButton{190, 223, "<<<<", PageChoiceBack, {"page back"}};
+constexpr PageButton AheadButton{230, 263, ">>>>", PageChoiceAhead, {"page ahead"}};
 constexpr std::array<PageButton, 3> PageButtons = {ReturnButton, BackButton, AheadButton};
 constexpr int16_t LabelInset = 4;
 constexpr int16_t PointerStartX = 250;
@@ -67,8 +71,6 @@ void showOrderPictures(Program& program) {
     file.close();
 }
 
-bool under(const PageButton& button, int16_t x) { return x >= button.x1 && x <= button.x2; }
-
 }  // namespace
 
 void drawInformationPage(Program& program, uint8_t page) {
@@ -97,17 +99,29 @@ void drawInformationPage(Program& program, uint8_t page) {
     drawPointerAtMouse(program);
 }
 
-void pageButtonsStep(Program& program, uint8_t& choice) {
+std::vector<Choice> pageButtonChoices() {
+    std::vector<Choice> buttons;
+    for (const PageButton& button : PageButtons)
+        buttons.push_back(menuChoice(button.x1, PageButtonTop, button.x2, PageButtonBottom, button.choice, button.name));
+    return buttons;
+}
+
+void pageButtonsStep(Program& program, const Palette& palette, uint8_t& choice) {
+    stepScanning(program);
     pollMouseClick(program);
     choice = ChoiceNone;
     if (program.mouse.clicked || keyWaiting(program)) {
+        // A key that chose presses the button by itself, a moment later: that press is not waited out.
+        bool keyChose = false;
         if (keyWaiting(program)) {
-            if (readKey(program) == KeyEsc) choice = PageChoiceReturn;
-        } else {
-            for (const PageButton& button : PageButtons)
-                if (under(button, program.mouse.x)) choice = button.choice;
+            const uint8_t key = readKey(program);
+            const uint8_t scanCode = key == KeyExtended ? readKey(program) : 0;
+            if (key == KeyEsc) choice = PageChoiceReturn;
+            else keyChose = takeChoiceKey(program, key, scanCode) == ChoiceKey::Chose;
+        } else if (const Choice* hit = choiceAt(program, program.mouse.x, program.mouse.y)) {
+            choice = hit->choice;
         }
-        waitMouseRelease(program);
+        if (!keyChose) waitMouseRelease(program);
         program.mouse.clicked = false;
     }
     if (program.mouse.x != program.drawnPointerX || program.mouse.y != program.drawnPointerY) {
@@ -115,6 +129,7 @@ void pageButtonsStep(Program& program, uint8_t& choice) {
         movePointerToMouse(program);
         pollMouseClick(program);
     }
+    showHighlightUnderPointer(program, palette);
 }
 
 namespace {
@@ -134,16 +149,18 @@ public:
     // The page is on the display already; only its colours come up.
     void show() override { fadeIn(program, palette(), FadeSteps, FadeDelayMs); }
     void begin() override { program.mouse.clicked = false; }
+    std::vector<Choice> choices() const override { return pageButtonChoices(); }
 
     uint8_t step() override {
         uint8_t choice = ChoiceNone;
-        pageButtonsStep(program, choice);
+        pageButtonsStep(program, palette(), choice);
         if (choice != PageChoiceBack && choice != PageChoiceAhead) return choice;
         bool turns = choice == PageChoiceBack ? page_ > FirstPage : page_ < informationPageCount;
         if (turns) {
             page_ = static_cast<uint8_t>(choice == PageChoiceBack ? page_ - 1 : page_ + 1);
             playEffect(program, EffectTick);
         }
+        hideHighlightOnDisplay(program);
         drawInformationPage(program, page_);
         program.machine.sceneEntered("info", page_);
         return ChoiceNone;

@@ -1,7 +1,7 @@
 // The See Me First menu: five signs for grown-ups, then the chosen section, then back to the main menu.
 #include "seemefirst/SeeMeFirst.h"
 
-#include <array>
+#include <vector>
 
 #include "previews/Previews.h"
 #include "graphics/Display.h"
@@ -20,13 +20,13 @@ namespace {
 constexpr uint8_t SeeMeFirstScreen = 8;
 
 // Tested in this order; the first that holds the pointer wins.
-constexpr std::array<HitArea, 5> Signs = {{
-    {0, 140, 0, 60, SeeMeFirstInformation},
-    {200, 319, 0, 70, SeeMeFirstSound},
-    {100, 210, 72, 110, SeeMeFirstPreviews},
-    {0, 145, 120, 199, SeeMeFirstScoreboard},
-    {180, 319, 120, 199, SeeMeFirstBack},
-}};
+const std::vector<Choice> Signs = {
+    menuChoice(0, 0, 140, 60, SeeMeFirstInformation, {"seemefirst 1"}),
+    menuChoice(200, 0, 319, 70, SeeMeFirstSound, {"seemefirst 2"}),
+    menuChoice(100, 72, 210, 110, SeeMeFirstPreviews, {"seemefirst 3"}),
+    menuChoice(0, 120, 145, 199, SeeMeFirstScoreboard, {"seemefirst 4"}),
+    menuChoice(180, 120, 319, 199, SeeMeFirstBack, {"seemefirst 5"}),
+};
 
 // Unlike the main menu it has no idle time-out, and it neither flushes the keyboard nor waits for the
 // button's release, at its start or at its end.
@@ -40,9 +40,11 @@ public:
         restoreBackground(program);
     }
 
+    std::vector<Choice> choices() const override { return Signs; }
+
     uint8_t step() override {
         uint8_t choice = ChoiceNone;
-        seeMeFirstStep(program, choice);
+        menuStep(program, palette(), SeeMeFirstBack, choice);
         return choice;
     }
 
@@ -50,11 +52,6 @@ public:
 };
 
 }  // namespace
-
-void seeMeFirstStep(Program& program, uint8_t& choice) {
-    choice = ChoiceNone;
-    menuStep(program, Signs, SeeMeFirstBack, choice);
-}
 
 void runSeeMeFirst(Program& program) {
     SeeMeFirstMenu menu(program);

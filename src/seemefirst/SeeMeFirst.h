@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "program/ScreenState.h"
+
 namespace numora {
 
 struct Program;
@@ -16,8 +18,6 @@ inline constexpr uint8_t SeeMeFirstBack = 4;
 
 // The menu, then the section chosen there; the main menu follows.
 void runSeeMeFirst(Program& program);
-// One poll of the menu: choice becomes 0..4 from a click in a hit area or Esc, else 255.
-void seeMeFirstStep(Program& program, uint8_t& choice);
 
 inline constexpr uint8_t PageChoiceReturn = 0;
 inline constexpr uint8_t PageChoiceBack = 1;
@@ -27,7 +27,7 @@ void runInformationPages(Program& program);
 // Composes page 1..15 on the workSurface, presents it and draws the pointer.
 void drawInformationPage(Program& program, uint8_t page);
 // One poll: choice becomes 0 (Return or Esc), 1 (back), 2 (ahead) or 255.
-void pageButtonsStep(Program& program, uint8_t& choice);
+void pageButtonsStep(Program& program, const Palette& palette, uint8_t& choice);
 
 // The music and the sound and voice volumes, each a row of sixteen buttons.
 void runSoundScreen(Program& program);

@@ -2,16 +2,19 @@
 // drawn by the program on a cleared screen, under four lines about the sound card found.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "graphics/Display.h"
 #include "graphics/Pictures.h"
 #include "graphics/Text.h"
+#include "input/Choosing.h"
 #include "input/Clock.h"
 #include "input/Keyboard.h"
 #include "input/Keys.h"
 #include "input/Mouse.h"
 #include "program/Program.h"
 #include "resources/Memory.h"
+#include "scenes/MenuStep.h"
 #include "scenes/Pointer.h"
 #include "scenes/Rectangles.h"
 #include "scenes/Scene.h"
@@ -129,29 +132,71 @@ void setMusicVolume(Program& program, uint8_t level) {
     if (level == 0 && old != 0) stopMusic(program);
 }
 
-uint8_t soundScreenStep(Program& program) {
+void setVoiceVolume(Program& program, uint8_t level) {
+    program.settings.voiceVolume = level;
+    applyVolumes(program);
+}
+
+// The two rows and the Return box. Chosen by a key or the switch, a row takes the next level up,
+// and from the loudest goes back to off.
+std::vector<Choice> soundPageChoices(const Program& program) {
+    auto row = [](const Box& clicks, const VolumeRow& volumeRow, uint8_t level, std::string_view name) {
+        const uint8_t next = static_cast<uint8_t>((level + 1) % VolumeLevels);
+        return Choice{.x1 = clicks.x1, .y1 = clicks.y1, .x2 = static_cast<int16_t>(clicks.x2 + 1),
+                      .y2 = static_cast<int16_t>(volumeRow.outlineTop + ButtonWidth),
+                      .atX = static_cast<int16_t>(buttonLeft(next) + ButtonWidth / 2),
+                      .atY = static_cast<int16_t>(volumeRow.outlineTop + ButtonWidth / 2), .name = {.line = name}};
+    };
+    return {row(MusicClicks, MusicRow, program.settings.musicVolume, "sound music"),
+            row(VoiceClicks, VoiceRow, program.settings.voiceVolume, "sound voice"),
+            menuChoice(ReturnBox.x1, ReturnBox.y1, ReturnBox.x2, ReturnBox.y2, PageChoiceReturn, {"sound return"})};
+}
+
+// Left and right on a highlighted row turn its volume down and up, as a click on the next button would.
+bool stepHighlightedVolume(Program& program, uint8_t key, uint8_t scanCode) {
+    const bool down = key == KeyExtended && scanCode == ScanLeft, up = key == KeyExtended && scanCode == ScanRight;
+    const int row = program.choices.highlighted;
+    if ((!down && !up) || row > 1 || program.choices.offered.empty()) return false;
+    Settings& settings = program.settings;
+    const uint8_t level = row == 0 ? settings.musicVolume : settings.voiceVolume;
+    if ((down && level == 0) || (up && level == VolumeLevels - 1)) return true;
+    const uint8_t next = static_cast<uint8_t>(down ? level - 1 : level + 1);
+    if (row == 0) setMusicVolume(program, next);
+    else setVoiceVolume(program, next);
+    playEffect(program, EffectClick);
+    drawLevels(program);
+    offerChoices(program, soundPageChoices(program));
+    return true;
+}
+
+uint8_t soundScreenStep(Program& program, const Palette& palette) {
+    stepScanning(program);
     readMouseState(program);
     int16_t x = program.mouse.x, y = program.mouse.y;
     uint8_t choice = ChoiceNone;
     if (keyWaiting(program)) {
-        if (readKey(program) == KeyEsc) choice = PageChoiceReturn;
+        const uint8_t key = readKey(program);
+        const uint8_t scanCode = key == KeyExtended ? readKey(program) : 0;
+        if (key == KeyEsc) choice = PageChoiceReturn;
+        else if (!stepHighlightedVolume(program, key, scanCode)) takeChoiceKey(program, key, scanCode);
     } else if (program.mouse.buttons == LeftButton) {
         if (ReturnBox.holds(x, y)) {
             choice = PageChoiceReturn;
         } else if (MusicClicks.holds(x, y)) {
             setMusicVolume(program, volumeButtonAt(x));
         } else if (VoiceClicks.holds(x, y)) {
-            program.settings.voiceVolume = volumeButtonAt(x);
-            applyVolumes(program);
+            setVoiceVolume(program, volumeButtonAt(x));
         }
         playEffect(program, EffectClick);
         drawLevels(program);
+        offerChoices(program, soundPageChoices(program));
         movePointerToMouse(program);
         waitMouseRelease(program);
     } else if (program.mouse.buttons != 0) {
         choice = PageChoiceReturn;
     }
     movePointerIfMoved(program);
+    showHighlightUnderPointer(program, palette);
     return choice;
 }
 
@@ -171,6 +216,8 @@ public:
         drawLevels(program);
     }
 
+    std::vector<Choice> choices() const override { return soundPageChoices(program); }
+
     void begin() override {
         program.idle.limit = SoundIdleLimit;
         resetIdleTimer(program);
@@ -179,7 +226,7 @@ public:
     }
 
     uint8_t step() override {
-        uint8_t choice = soundScreenStep(program);
+        uint8_t choice = soundScreenStep(program, palette());
         pollIdleTimer(program);
         return program.idle.expired ? PageChoiceReturn : choice;
     }

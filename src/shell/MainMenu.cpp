@@ -1,7 +1,6 @@
 #include "shell/MainMenu.h"
 
-#include <algorithm>
-#include <array>
+#include <vector>
 
 #include "areas/Sections.h"
 #include "graphics/Display.h"
@@ -21,13 +20,6 @@ namespace {
 constexpr uint8_t MenuScreen = 7;
 constexpr uint8_t MenuIdleLimit = 30;
 
-// The portraits of the sections table; none overlaps another.
-constexpr std::array<HitArea, Sections.size()> portraits() {
-    std::array<HitArea, Sections.size()> areas{};
-    std::transform(Sections.begin(), Sections.end(), areas.begin(), [](const Section& row) { return row.portrait; });
-    return areas;
-}
-
 class MainMenu final : public Scene {
 public:
     using Scene::Scene;
@@ -45,9 +37,16 @@ public:
         waitMouseRelease(program);
     }
 
+    // The portraits of the sections table; none overlaps another.
+    std::vector<Choice> choices() const override {
+        std::vector<Choice> portraits;
+        for (const Section& row : Sections) portraits.push_back(row.portrait);
+        return portraits;
+    }
+
     uint8_t step() override {
         uint8_t choice = ChoiceNone;
-        mainMenuStep(program, choice);
+        menuStep(program, palette(), ChoiceExit, choice);
         pollIdleTimer(program);
         if (program.idle.expired) return ChoiceIdle;
         // The menu changes only with the pointer, a choice or its idle timer's whole seconds.
@@ -63,11 +62,6 @@ public:
 };
 
 }  // namespace
-
-void mainMenuStep(Program& program, uint8_t& choice) {
-    static constexpr std::array<HitArea, Sections.size()> Portraits = portraits();
-    menuStep(program, Portraits, ChoiceExit, choice);
-}
 
 void runMainMenu(Program& program, uint8_t& choice) {
     MainMenu menu(program);

@@ -10,7 +10,5 @@ struct Program;
 // Shows the menu until the child picks a portrait (its choice), presses Esc (ChoiceExit) or leaves
 // it alone for 30 seconds (ChoiceIdle), and leaves the choice in choice.
 void runMainMenu(Program& program, uint8_t& choice);
-// One pass of the menu's poll loop: the portraits' hit areas, Esc as Exit, the pointer.
-void mainMenuStep(Program& program, uint8_t& choice);
 
 }  // namespace numora

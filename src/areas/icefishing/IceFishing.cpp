@@ -16,6 +16,7 @@
 #include "graphics/Pictures.h"
 #include "graphics/Screens.h"
 #include "graphics/Text.h"
+#include "input/Choosing.h"
 #include "input/Clock.h"
 #include "input/Mouse.h"
 #include "input/Random.h"
@@ -99,6 +100,8 @@ constexpr int16_t ResultHoldMs = 3000;
 
 // Where the simulator's autoplay clicks a hole.
 constexpr int16_t HoleTargetY = 170;
+// The highlight frames a fishing spot and the ice around it.
+constexpr int16_t HoleFrameLeft = 4, HoleFrameRight = 60, HoleFrameTop = 150, HoleFrameBottom = 186;
 
 struct IceHole {
     uint8_t state = 0;  // 1 open, 2 tried
@@ -254,12 +257,14 @@ void IceFishingVisit::traceProblem() {
 
 void IceFishingVisit::offerOpenHoles() {
     if (demo()) return;
-    std::vector<AnswerTarget> targets;
+    std::vector<Choice> answers;
     for (int k = 0; k < IceHoleCount; ++k)
         if (holes_[k].state == HoleOpen)
-            targets.push_back(
-                {static_cast<int16_t>(HoleX[k] + 32), HoleTargetY, holes_[k].value == problem_.difference});
-    program.observer.answersOpen(targets);
+            answers.push_back({.x1 = static_cast<int16_t>(HoleX[k] + HoleFrameLeft), .y1 = HoleFrameTop,
+                               .x2 = static_cast<int16_t>(HoleX[k] + HoleFrameRight), .y2 = HoleFrameBottom,
+                               .atX = static_cast<int16_t>(HoleX[k] + 32), .atY = HoleTargetY,
+                               .name = {.number = holes_[k].value}, .right = holes_[k].value == problem_.difference});
+    offerAnswers(program, std::move(answers));
 }
 
 // Only the ice below the sky changes from frame to frame, and the coin band while a coin turns.
@@ -304,7 +309,7 @@ void IceFishingVisit::checkHoleClick() {
     chosenHole_ = holeUnder(program.mouse.x);
     IceHole& hole = holes_[chosenHole_ - 1];
     if (hole.state != HoleOpen) return;
-    program.observer.answersClosed();
+    closeChoices(program);
     answerCorrect_ = hole.value == problem_.difference;
     setLineState(LineWaiting);
     randomInRange(program, lineCountdown_, 20, 60);

@@ -20,6 +20,7 @@
 #include "graphics/Pictures.h"
 #include "graphics/Screens.h"
 #include "graphics/Text.h"
+#include "input/Choosing.h"
 #include "input/Clock.h"
 #include "input/Mouse.h"
 #include "input/PlayKeys.h"
@@ -87,6 +88,8 @@ constexpr int16_t HomeOffsetX = 6;
 constexpr int16_t ClickZoneWidth = 53;
 // Where the simulator's autoplay clicks a penguin, from its left edge.
 constexpr int16_t TargetOffsetX = 31, TargetY = 165;
+// The highlight frames a penguin's click zone, a little inside it.
+constexpr int16_t PenguinFrameInset = 2, PenguinFrameTop = 142, PenguinFrameBottom = 186;
 
 constexpr int16_t ScreenRight = ScreenWidth - 1;
 constexpr int16_t BandTop = 140, BandBottom = 199;
@@ -359,10 +362,13 @@ void PenguinsVisit::traceProblem() {
 
 void PenguinsVisit::offerPenguins() {
     if (demo()) return;
-    std::vector<AnswerTarget> targets;
+    std::vector<Choice> answers;
     for (int k = 0; k < PenguinCount; ++k)
-        targets.push_back({static_cast<int16_t>(penguins_[k].x + TargetOffsetX), TargetY, k + 1 == rightPenguin_});
-    program.observer.answersOpen(targets);
+        answers.push_back({.x1 = static_cast<int16_t>(ClickZoneWidth * k + PenguinFrameInset), .y1 = PenguinFrameTop,
+                           .x2 = static_cast<int16_t>(ClickZoneWidth * (k + 1) - 1 - PenguinFrameInset),
+                           .y2 = PenguinFrameBottom, .atX = static_cast<int16_t>(penguins_[k].x + TargetOffsetX),
+                           .atY = TargetY, .name = {.number = penguins_[k].value}, .right = k + 1 == rightPenguin_});
+    offerAnswers(program, std::move(answers));
 }
 
 // The question and the finished equation are written in the sky of the display only; the workSurface
@@ -535,7 +541,7 @@ void PenguinsVisit::checkPenguinClick() {
         offerPenguins();
         return;
     }
-    program.observer.answersClosed();
+    closeChoices(program);
     program.visit.answeredRight = true;
     if (program.visit.firstAttempt) awardCoin(program);
     clearNumbers();

@@ -4,6 +4,7 @@
 // with the brush; a picture with no sand left pays a coin. Five tides of five pictures make a visit.
 #include "areas/sandbrushing/SandBrushing.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "areas/sandbrushing/BuriedPictures.h"
 #include "graphics/Pictures.h"
 #include "graphics/Text.h"
+#include "input/Choosing.h"
 #include "input/Clock.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -52,6 +54,9 @@ constexpr int PatchLeft = -5, PatchTop = -4, PatchWidth = 28, PatchHeight = 34;
 // Clicks below this row take a brush.
 constexpr int16_t BrushRowTop = 166;
 constexpr int16_t BrushNumbersY = 170;
+// The brushes stand BrushSpacing apart; the highlight frames each, clear of its neighbours.
+constexpr int16_t BrushSpacing = 29;
+constexpr int16_t BrushFrameLeft = 3, BrushFrameRight = 27, BrushFrameTop = 168, BrushFrameBottom = 196;
 // The eleven brushes lie along the bottom behind their numbers, the number over the handle.
 constexpr int16_t BrushRowBrushY = 174;
 constexpr uint16_t LeftButtonAlone = 1;
@@ -131,7 +136,14 @@ private:
     void eraseWord(int s);
     void showUnfinishedMessage();
     void redrawRightSlots();
-    void offerChoices();
+    void offerBrushesAndPictures();
+    // The keys' highlight is drawn on the display, as the brush is, under the brush.
+    void showHighlight() {
+        eraseBrush();
+        showHighlightOnDisplay(program, palette());
+        saveUnderBrush();
+        drawBrush();
+    }
     void traceTide();
 
     PictureSlot& slot(int s) { return slots_[s - 1]; }
@@ -291,6 +303,8 @@ void SandBrushingVisit::frame() {
     }
     if (pointerMoved()) {
         moveBrush();
+    } else if (highlightDueOnDisplay(program)) {
+        showHighlight();
     } else {
         // The pointer stands still: look at one slot's sand.
         checkSlot_ = checkSlot_ % SlotCount + 1;
@@ -312,8 +326,8 @@ void SandBrushingVisit::takeBrush() {
     moveBrush();
     waitMouseRelease(program);
     // A new brush is a new choice of picture.
-    program.observer.answersClosed();
-    offerChoices();
+    closeChoices(program);
+    offerBrushesAndPictures();
 }
 
 void SandBrushingVisit::choosePicture() {
@@ -328,10 +342,10 @@ void SandBrushingVisit::choosePicture() {
                        workSurface(program), false);
         brushFree_ = false;
         brushingSlot_ = *s;
-        offerChoices();
+        offerBrushesAndPictures();
     } else if (buried.number != brushNumber_) {
         if (!isVoicePlaying(program)) playEffect(program, EffectWrong);
-        offerChoices();
+        offerBrushesAndPictures();
     }
 }
 
@@ -413,9 +427,9 @@ void SandBrushingVisit::checkUncovered(int s) {
     drawSprite(coinColumnX_, coinY, coinSprite(), backgroundPixels(program), false);
     drawSprite(coinColumnX_, coinY, coinSprite(), workSurface(program), false);
     saveUnderBrush();
-    program.observer.answersClosed();
+    closeChoices(program);
     if (picturesUncovered_ == SlotCount) program.nextAction = ActionProblemDone;
-    else offerChoices();
+    else offerBrushesAndPictures();
 }
 
 void SandBrushingVisit::eraseWord(int s) {
@@ -454,11 +468,16 @@ void SandBrushingVisit::showUnfinishedMessage() {
                    false);
     program.machine.sceneEntered("unfinished", s);
     sayHelp(program, HelpLine::UnfinishedPicture);
-    waitForTouch(program,
-                 {.idleLimit = MessageIdleLimit,
-                  .keepsMouse = false,
-                  .start = TouchWait::Start::ReleaseThenDropKeys,
-                  .eachPass = {}});
+    {
+        BoxChoice box(program, {.x1 = 0, .y1 = boxTop, .x2 = 319, .y2 = boxBottom, .atX = 160,
+                                .atY = static_cast<int16_t>(boxTop + MessageHeight / 2),
+                                .name = {.line = HelpLineNames[static_cast<std::size_t>(HelpLine::UnfinishedPicture)]}});
+        waitForTouch(program,
+                     {.idleLimit = MessageIdleLimit,
+                      .keepsMouse = false,
+                      .start = TouchWait::Start::ReleaseThenDropKeys,
+                      .eachPass = {}});
+    }
     stopHelp(program);
     // The box's time-out is not the program's: leaving the area later must bring the menu, not the show.
     program.idle.expired = false;
@@ -475,30 +494,41 @@ void SandBrushingVisit::redrawRightSlots() {
             drawSprite(slot(s).box.left, static_cast<int16_t>(slot(s).box.top + dy), slotImage(s).bytes(), work, false);
 }
 
-// What the simulator's autoplay may do next: take the brush of a covered picture, click a covered
-// picture (the one of the brush in hand is right), or rub the chosen picture clean.
-void SandBrushingVisit::offerChoices() {
-    std::vector<AnswerTarget> targets;
+// What the child may do next: take a brush or pick a covered picture (the one of the brush in hand is
+// right), or rub the chosen picture clean. Whoever watches hears of the pictures when the brush in hand
+// fits one, or else of the brush of the first covered picture, the one step that is surely right.
+void SandBrushingVisit::offerBrushesAndPictures() {
+    std::vector<Choice> choices;
     if (!brushFree_) {
         const SlotBox& box = slot(brushingSlot_).box;
-        targets.push_back({box.left, box.top, true, static_cast<int16_t>(box.right - box.left + 1),
-                           static_cast<int16_t>(box.bottom - box.top + 1)});
-    } else {
-        bool brushInHandFits = false;
-        for (const PictureSlot& buried : slots_)
-            brushInHandFits = brushInHandFits || (buried.slotState == Covered && buried.number == brushNumber_);
-        for (const PictureSlot& buried : slots_) {
-            if (buried.slotState != Covered) continue;
-            if (brushInHandFits) {
-                targets.push_back({static_cast<int16_t>(buried.box.left + 50), static_cast<int16_t>(buried.box.top + 40),
-                                   buried.number == brushNumber_});
-            } else {
-                targets.push_back({static_cast<int16_t>(29 * buried.number + 7), BrushNumbersY + 1, true});
-                break;
-            }
-        }
+        choices.push_back({.x1 = box.left, .y1 = box.top, .x2 = box.right, .y2 = box.bottom, .atX = box.left,
+                           .atY = box.top, .right = true, .rubbed = true});
+        offerAnswers(program, std::move(choices));
+        return;
     }
-    program.observer.answersOpen(targets);
+    bool brushInHandFits = false;
+    for (const PictureSlot& buried : slots_)
+        brushInHandFits = brushInHandFits || (buried.slotState == Covered && buried.number == brushNumber_);
+    std::optional<uint8_t> surelyRightBrush;
+    for (const PictureSlot& buried : slots_) {
+        if (buried.slotState != Covered) continue;
+        if (!surelyRightBrush) surelyRightBrush = buried.number;
+        choices.push_back({.x1 = buried.box.left, .y1 = buried.box.top, .x2 = buried.box.right, .y2 = buried.box.bottom,
+                           .atX = static_cast<int16_t>(buried.box.left + 50),
+                           .atY = static_cast<int16_t>(buried.box.top + 40), .right = buried.number == brushNumber_,
+                           .tool = !brushInHandFits});
+    }
+    for (uint8_t n = 0; n <= HighestBrushNumber; ++n) {
+        const bool answer = !brushInHandFits && n == surelyRightBrush;
+        const int16_t left = static_cast<int16_t>(BrushSpacing * n);
+        choices.push_back({.x1 = static_cast<int16_t>(left + BrushFrameLeft), .y1 = BrushFrameTop,
+                           .x2 = static_cast<int16_t>(left + BrushFrameRight), .y2 = BrushFrameBottom,
+                           .atX = static_cast<int16_t>(left + 7), .atY = BrushNumbersY + 1, .name = {.number = n},
+                           .right = answer, .tool = !answer});
+    }
+    // With a brush that fits, the pictures come first; otherwise the brushes.
+    if (!brushInHandFits) std::rotate(choices.begin(), choices.end() - (HighestBrushNumber + 1), choices.end());
+    offerAnswers(program, std::move(choices));
 }
 
 // The tide as the simulator's log shows it: each slot's picture and number.
@@ -513,17 +543,19 @@ void SandBrushingVisit::traceTide() {
 void SandBrushingVisit::poseProblem() {
     if (tidesPosed_ > 0) {
         eraseBrush();
+        hideHighlightOnDisplay(program);
         cheerAnimation(program, rewardCharacter_.bytes(), [this] { redrawRightSlots(); });
     }
     poseBrushingTide();
     program.drawnPointerX = program.drawnPointerY = 1;
     saveUnderBrush();
     forgetPressesBeforeAnswers(program);
-    offerChoices();
+    offerBrushesAndPictures();
 }
 
 void SandBrushingVisit::leave() {
     if (program.nextAction == ActionVisitComplete) eraseBrush();
+    hideHighlightOnDisplay(program);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "graphics/Pictures.h"
 #include "graphics/Screens.h"
 #include "graphics/Text.h"
+#include "input/Choosing.h"
 #include "input/Clock.h"
 #include "input/Mouse.h"
 #include "input/Random.h"
@@ -277,7 +278,7 @@ void SeahorsesVisit::checkSeahorseClick() {
     if (k < 0 || seahorses_[k].seahorseState != InPlay) return;
     Seahorse& seahorse = seahorses_[k];
     pointerActive = false;
-    program.observer.answersClosed();
+    closeChoices(program);
     const bool right = seahorse.number == targetNumber_;
     if (right) {
         program.visit.answeredRight = true;
@@ -484,13 +485,16 @@ void SeahorsesVisit::maybeStartBubble() {
 // a seahorse's region chooses it, so the place stays good while it drifts.
 void SeahorsesVisit::offerSeahorses() {
     if (demo()) return;
-    std::vector<AnswerTarget> targets;
-    for (const Seahorse& seahorse : seahorses_) {
+    std::vector<Choice> answers;
+    for (int k = 0; k < SeahorseCount; ++k) {
+        const Seahorse& seahorse = seahorses_[k];
         if (seahorse.seahorseState != InPlay) continue;
-        targets.push_back({seahorse.labelX, static_cast<int16_t>(seahorse.labelY + NumberHalfHeight),
-                           seahorse.number == targetNumber_});
+        const SwimRegion& region = SwimRegions[k];
+        answers.push_back({.x1 = region.x1, .y1 = region.y1, .x2 = region.x2, .y2 = region.y2, .atX = seahorse.labelX,
+                           .atY = static_cast<int16_t>(seahorse.labelY + NumberHalfHeight),
+                           .name = {.number = seahorse.number}, .right = seahorse.number == targetNumber_});
     }
-    program.observer.answersOpen(targets);
+    offerAnswers(program, std::move(answers));
 }
 
 // The problem as the simulator's log shows it: the number asked for, then each seahorse's number

@@ -15,6 +15,7 @@
 #include "areas/Visit.h"
 #include "graphics/Pictures.h"
 #include "graphics/Text.h"
+#include "input/Choosing.h"
 #include "input/Clock.h"
 #include "input/Mouse.h"
 #include "input/Random.h"
@@ -65,6 +66,8 @@ constexpr std::array<Point, WavesHolderCount> NumberCentres = {{{42, 15}, {40, 1
 constexpr Point MarkPlace{25, 6};
 // Clicks are taken only in this band of the holders.
 constexpr int16_t ClickTop = 3, ClickBottom = 49;
+// The highlight frames a holder a little inside its column, clear of its neighbours' frames.
+constexpr int16_t HolderFrameInset = 4;
 // Where the simulator's autoplay clicks a holder, from the holder's left edge.
 constexpr Point HolderTargetPlace{40, 26};
 
@@ -327,7 +330,7 @@ void WavesVisit::checkHolderClick() {
     }
     problemSolved_ = true;
     program.visit.answeredRight = true;
-    program.observer.answersClosed();
+    closeChoices(program);
     VisitState& visit = program.visit;
     if (visit.firstAttempt) {
         ++visit.visitCoins;
@@ -363,13 +366,16 @@ void WavesVisit::rejectHolder(AnswerHolder& holder) {
 
 void WavesVisit::offerOpenHolders() {
     if (demo()) return;
-    std::vector<AnswerTarget> targets;
+    std::vector<Choice> answers;
     for (int k = 0; k < WavesHolderCount; ++k) {
         if (holders_[k].holderState != HolderOpen) continue;
-        targets.push_back({static_cast<int16_t>(HolderSpacing * k + HolderTargetPlace.x), HolderTargetPlace.y,
-                           holders_[k].value == itemCount_});
+        const int16_t left = static_cast<int16_t>(HolderSpacing * k);
+        answers.push_back({.x1 = static_cast<int16_t>(left + HolderFrameInset), .y1 = ClickTop,
+                           .x2 = static_cast<int16_t>(left + HolderSpacing - 1 - HolderFrameInset), .y2 = ClickBottom,
+                           .atX = static_cast<int16_t>(left + HolderTargetPlace.x), .atY = HolderTargetPlace.y,
+                           .name = {.number = holders_[k].value}, .right = holders_[k].value == itemCount_});
     }
-    program.observer.answersOpen(targets);
+    offerAnswers(program, std::move(answers));
 }
 
 }  // namespace

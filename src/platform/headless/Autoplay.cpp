@@ -15,6 +15,12 @@ constexpr int StrokeStepPixels = 6;
 constexpr uint64_t StrokeStepMs = 12;
 constexpr int StrokeRowSpacing = 28;
 constexpr int ScribbleMoves = 10;
+// The keys come quicker than the mouse's actions: a child tapping Tab, or Enter held down.
+constexpr uint64_t KeyStepMs = 250;
+constexpr uint64_t KeyRepeatMs = 100;
+// How soon the switch is pressed once the highlight reaches the right answer.
+constexpr uint64_t SwitchReactionMs = 200;
+constexpr uint8_t KeyTabCode = 9, KeyEnterCode = 13;
 }  // namespace
 
 std::optional<AutoplayMode> autoplayModeNamed(std::string_view name) {
@@ -22,6 +28,8 @@ std::optional<AutoplayMode> autoplayModeNamed(std::string_view name) {
     if (name == "right") return AutoplayMode::Right;
     if (name == "wrong-first") return AutoplayMode::WrongFirst;
     if (name == "monkey") return AutoplayMode::Monkey;
+    if (name == "keys") return AutoplayMode::Keys;
+    if (name == "switch") return AutoplayMode::Switch;
     return std::nullopt;
 }
 
@@ -32,10 +40,27 @@ void Autoplay::answersOpen(const std::vector<AnswerTarget>& targets, uint64_t no
     nextActionAt_ = std::max(nextActionAt_, now + ActionMs);
 }
 
-void Autoplay::answersClosed() {
+void Autoplay::answersClosed(uint64_t now) {
     targets_.clear();
     open_ = false;
     triedWrong_.clear();
+    highlighted_ = -1;
+    if (switchHeld_) {
+        ScriptAction release{ScriptAction::Kind::Buttons, 0, {}};
+        pending_.emplace(now, release);
+        switchHeld_ = false;
+    }
+}
+
+void Autoplay::highlightMoved(int index, uint64_t now) {
+    highlighted_ = index;
+    if (mode_ == AutoplayMode::Switch && open_ && index == rightTarget())
+        nextActionAt_ = std::min(nextActionAt_, now + SwitchReactionMs);
+}
+
+int Autoplay::rightTarget() const {
+    auto right = std::find_if(targets_.begin(), targets_.end(), [](const AnswerTarget& target) { return target.right; });
+    return right == targets_.end() ? -1 : static_cast<int>(right - targets_.begin());
 }
 
 void Autoplay::sceneEntered(std::string_view name, uint64_t now) {
@@ -57,7 +82,14 @@ std::vector<ScriptAction> Autoplay::actionsDue(uint64_t now) {
 void Autoplay::act(uint64_t now) {
     if (instructionsWaiting_) {
         instructionsWaiting_ = false;
-        click(now);
+        if (mode_ == AutoplayMode::Keys) key(now, {KeyEnterCode});
+        else click(now);
+    } else if (open_ && mode_ == AutoplayMode::Keys) {
+        nextActionAt_ = answerByKeys(now);
+        return;
+    } else if (open_ && mode_ == AutoplayMode::Switch) {
+        nextActionAt_ = answerBySwitch(now);
+        return;
     } else if (open_ && mode_ == AutoplayMode::Monkey) {
         fidget(now);
     } else if (open_ && !answered_) {
@@ -130,6 +162,40 @@ void Autoplay::scribble(uint64_t now) {
         y = std::clamp(y + randomBelow(StrokeRowSpacing + 1) - StrokeRowSpacing / 2, 0, ScreenBottom);
         moveTo(now + StrokeStepMs * move, x, y);
     }
+}
+
+uint64_t Autoplay::answerByKeys(uint64_t now) {
+    const int right = rightTarget();
+    if (right < 0 || answered_) return now + ActionMs;
+    if (highlighted_ != right) {
+        key(now, {KeyTabCode});
+        return now + KeyStepMs;
+    }
+    key(now, {KeyEnterCode});
+    // Enter held down brushes a picture on, stroke by stroke, until the area says it is clean.
+    if (targets_[static_cast<std::size_t>(right)].width > 0) return now + KeyRepeatMs;
+    answered_ = true;
+    return now + ActionMs;
+}
+
+// The switch waits for the highlight to come to the right answer; highlightMoved calls it then.
+uint64_t Autoplay::answerBySwitch(uint64_t now) {
+    const int right = rightTarget();
+    if (right < 0 || answered_ || highlighted_ != right) return now + ActionMs;
+    if (targets_[static_cast<std::size_t>(right)].width > 0) {
+        ScriptAction press{ScriptAction::Kind::Buttons, 0, {}};
+        press.buttons = 1;
+        pending_.emplace(now, press);
+        switchHeld_ = true;
+    } else {
+        click(now);
+    }
+    answered_ = true;
+    return now + ActionMs;
+}
+
+void Autoplay::key(uint64_t now, std::vector<uint8_t> codes) {
+    pending_.emplace(now, ScriptAction{ScriptAction::Kind::Key, 0, std::move(codes)});
 }
 
 void Autoplay::click(uint64_t now) {

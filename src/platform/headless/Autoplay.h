@@ -4,7 +4,9 @@
 // autoplay clicks the right one at once, or every wrong one first, or moves, clicks and types at
 // random; a box to rub it rubs with strokes until the area closes it (the monkey scribbles on it).
 // It also dismisses an instructions box with a click, and leaves everything else (menus, name entry,
-// pages) to the script.
+// pages) to the script. The keys mode answers right with the keys alone (Tab to the right answer,
+// Enter, Enter again and again to brush a picture); the switch mode with one switch, a mouse button,
+// pressed when the scanning highlight reaches the right answer (held down to brush a picture).
 
 #include <cstdint>
 #include <map>
@@ -20,9 +22,9 @@
 
 namespace numora {
 
-enum class AutoplayMode { None, Right, WrongFirst, Monkey };
+enum class AutoplayMode { None, Right, WrongFirst, Monkey, Keys, Switch };
 
-// The mode of a --autoplay value: none, right, wrong-first or monkey.
+// The mode of a --autoplay value: none, right, wrong-first, monkey, keys or switch.
 std::optional<AutoplayMode> autoplayModeNamed(std::string_view name);
 
 class Autoplay {
@@ -33,7 +35,8 @@ public:
     Autoplay(AutoplayMode mode, uint32_t seed) : mode_(mode), random_(seed) {}
 
     void answersOpen(const std::vector<AnswerTarget>& targets, uint64_t now);
-    void answersClosed();
+    void answersClosed(uint64_t now);
+    void highlightMoved(int index, uint64_t now);
     void sceneEntered(std::string_view name, uint64_t now);
     // The input autoplay gives by the virtual time now, in the order it is to be applied.
     std::vector<ScriptAction> actionsDue(uint64_t now);
@@ -46,6 +49,11 @@ private:
     void fidget(uint64_t now);
     void scribble(uint64_t now);
     void click(uint64_t now);
+    void key(uint64_t now, std::vector<uint8_t> codes);
+    // The keys' and the switch's way to the right answer; returns when the next action is due.
+    uint64_t answerByKeys(uint64_t now);
+    uint64_t answerBySwitch(uint64_t now);
+    int rightTarget() const;
     void moveTo(uint64_t now, int x, int y);
     int randomBelow(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
 
@@ -55,6 +63,8 @@ private:
     bool open_ = false;
     bool answered_ = false;  // the open targets have had their click
     bool instructionsWaiting_ = false;
+    int highlighted_ = -1;       // the open target the program's highlight stands on, -1 none
+    bool switchHeld_ = false;    // the switch is held down to brush
     uint64_t nextActionAt_ = 0;
     std::set<std::pair<int, int>> triedWrong_;  // wrong targets clicked in this problem
     std::multimap<uint64_t, ScriptAction> pending_;

@@ -32,6 +32,8 @@ struct SimulationOptions {
     std::vector<std::pair<uint64_t, std::filesystem::path>> snaps;
     std::optional<std::filesystem::path> logFile;
     AutoplayMode autoplay = AutoplayMode::None;
+    // One-switch scanning's step, 0 for none; the switch autoplay scans every second unless told.
+    uint32_t scanStepMs = 0;
     uint32_t seed = 1;
     SoundKit::Card card = SoundKit::Card::SoundBlaster;
     bool mouse = true;
@@ -62,8 +64,10 @@ public:
     void sceneEntered(std::string_view name, int number) override;
     void traceEvent(std::string_view event) override;
     void answersOpen(const std::vector<AnswerTarget>& targets) override { autoplay_.answersOpen(targets, now_); }
-    void answersClosed() override { autoplay_.answersClosed(); }
+    void answersClosed() override { autoplay_.answersClosed(now_); }
+    void highlightMoved(int index) override { autoplay_.highlightMoved(index, now_); }
 
+    uint32_t scanStepMs() const { return options_.scanStepMs; }
     // Virtual milliseconds since the start of the run.
     uint64_t now() const { return now_; }
     // Runs the clock on by ms, as a wait would.

@@ -70,7 +70,7 @@ TEST(Autoplay, WrongFirstTriesEachWrongTargetOnceEvenWhenItStaysOpen) {
     EXPECT_EQ(played.clicks(), (std::vector<std::pair<int, int>>{{40, 26}, {120, 26}, {280, 26}, {200, 26}}));
 
     // A new problem starts with no target tried.
-    autoplay.answersClosed();
+    autoplay.answersClosed(now);
     autoplay.answersOpen(FourHolders, now);
     run(autoplay, played, now, now + 2000);
     EXPECT_EQ(played.clicks().back(), (std::pair<int, int>{40, 26}));
@@ -93,7 +93,7 @@ TEST(Autoplay, NothingHappensWithoutOpenAnswersOrInModeNone) {
         autoplay.sceneEntered("menu", 0);
         run(autoplay, played, 0, 5000);
         autoplay.answersOpen(FourHolders, 5000);
-        autoplay.answersClosed();
+        autoplay.answersClosed(5000);
         run(autoplay, played, 5000, 10000);
         EXPECT_TRUE(played.actions.empty());
     }
