@@ -92,9 +92,10 @@ Module.numoraStorage = {
 };
 
 // A hidden page may be closed without another turn: the program keeps its settings at its next poll,
-// which the event wakes.
+// which the event wakes. (pagehide comes to the window, visibilitychange to the document: the
+// window's capture sees both.)
 ['visibilitychange', 'pagehide'].forEach(function (name) {
-  document.addEventListener(name, function () {
+  window.addEventListener(name, function () {
     if (name === 'pagehide' || document.hidden) Module.numoraKeepWanted = true;
   }, true);
 });
