@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "program/Actions.h"
 #include "program/Choices.h"
+#include "program/Household.h"
 #include "program/InputState.h"
 #include "program/MemoryPool.h"
 #include "program/Progress.h"
@@ -50,6 +51,7 @@ struct Program {
     SoundState sound;
     ProgressRecord progress;
     std::string playerName = MascotName;
+    Household household;
 
     uint8_t nextAction = ChoiceNone;
     uint8_t menuChoice = ChoiceNone;

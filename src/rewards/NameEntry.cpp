@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "graphics/Display.h"
 #include "graphics/Pictures.h"
 #include "graphics/Text.h"
 #include "input/Clock.h"
@@ -71,6 +72,12 @@ void askPlayerName(Program& program, std::string& name) {
     } while (key != KeyEnter && key != KeyEsc);
 
     if (key == KeyEsc || name.empty()) name = previous;
+}
+
+void askNameOnClearScreen(Program& program, std::string& name) {
+    drawBox(program, 0, 0, 319, 199, 0, true);
+    setPalette(program, program.resident.gamePalette);
+    askPlayerName(program, name);
 }
 
 }  // namespace numora

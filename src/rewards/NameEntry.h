@@ -9,5 +9,7 @@ struct Program;
 
 // Letters and hyphens, at most 14, shaped into capitals; Enter takes the name, Esc keeps the old one.
 void askPlayerName(Program& program, std::string& name);
+// The question on a cleared screen in the game's colours, as it is asked between scenes.
+void askNameOnClearScreen(Program& program, std::string& name);
 
 }  // namespace numora

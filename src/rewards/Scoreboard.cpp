@@ -8,6 +8,7 @@
 #include "program/Program.h"
 #include "rewards/NameEntry.h"
 #include "rewards/Progress.h"
+#include "rewards/WhoIsPlaying.h"
 #include "input/Choosing.h"
 #include "scenes/MenuStep.h"
 #include "scenes/PagesScreen.h"
@@ -142,6 +143,8 @@ public:
         if (choice == ChoiceNone) return ChoiceNone;
         playEffect(program, EffectTick);
         if (choice == ChoiceReturn) return ChoiceReturn;
+        // "Who is playing?" is a page of its own: the scoreboard makes way for it and comes back.
+        if (childrenSetUp(program)) return ChoiceReset;
         hideHighlightOnDisplay(program);
         askPlayerName(program, program.playerName);
         resetScores(program);
@@ -153,8 +156,12 @@ public:
 }  // namespace
 
 void runScoreboard(Program& program) {
-    Scoreboard page(program);
-    runScene(page);
+    for (;;) {
+        Scoreboard page(program);
+        if (runScene(page) != ChoiceReset) return;
+        choosePlayer(program);
+        resetScores(program);
+    }
 }
 
 }  // namespace numora

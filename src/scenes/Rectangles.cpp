@@ -23,6 +23,11 @@ void copyRect(Surface from, Surface to, int16_t x1, int16_t y1, int16_t x2, int1
     }
 }
 
+void fillRect(Surface surface, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+    for (int y = std::max<int>(y1, 0); y <= std::min<int>(y2, ScreenHeight - 1); ++y)
+        for (int x = std::max<int>(x1, 0); x <= std::min<int>(x2, ScreenWidth - 1); ++x) surface[y * ScreenWidth + x] = colour;
+}
+
 void recolourRect(Surface surface, uint8_t from, uint8_t to, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     for (int y = std::max<int>(y1, 0); y <= std::min<int>(y2, ScreenHeight - 1); ++y)
         for (int x = std::max<int>(x1, 0); x <= std::min<int>(x2, ScreenWidth - 1); ++x) {

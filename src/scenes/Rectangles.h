@@ -14,6 +14,8 @@ struct Program;
 // corner at (toX, toY).
 void copyRect(Surface from, Surface to, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void copyRect(Surface from, Surface to, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t toX, int16_t toY);
+// Fills the rectangle of the surface with colour, within the surface.
+void fillRect(Surface surface, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
 // Every pixel of colour from in the rectangle of the surface (the workSurface when none is given)
 // becomes colour to; nothing happens when y2 < y1 or x2 < x1.
 void recolourRect(Surface surface, uint8_t from, uint8_t to, int16_t x1, int16_t y1, int16_t x2, int16_t y2);

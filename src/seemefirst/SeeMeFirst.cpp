@@ -1,14 +1,17 @@
 // The See Me First menu: five signs for grown-ups, then the chosen section, then back to the main menu.
 #include "seemefirst/SeeMeFirst.h"
 
+#include <string_view>
 #include <vector>
 
 #include "previews/Previews.h"
 #include "graphics/Display.h"
+#include "graphics/Text.h"
 #include "input/Mouse.h"
 #include "program/Program.h"
 #include "rewards/Scoreboard.h"
 #include "scenes/MenuStep.h"
+#include "scenes/Rectangles.h"
 #include "scenes/Scene.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
@@ -19,6 +22,16 @@ namespace {
 
 constexpr uint8_t SeeMeFirstScreen = 8;
 
+// Our own button, drawn over the sea between the top signs, above the gap a click in which leads
+// nowhere: it leads to the children page.
+struct Button {
+    int16_t x1, y1, x2, y2;
+    std::string_view label;
+};
+constexpr Button ChildrenButton{146, 2, 196, 22, "Children"};
+constexpr uint8_t ButtonFace = 73, ButtonEdge = 75;
+constexpr EdgedInk ButtonInk{15, 16};
+
 // Tested in this order; the first that holds the pointer wins.
 const std::vector<Choice> Signs = {
     menuChoice(0, 0, 140, 60, SeeMeFirstInformation, {"seemefirst 1"}),
@@ -26,6 +39,8 @@ const std::vector<Choice> Signs = {
     menuChoice(100, 72, 210, 110, SeeMeFirstPreviews, {"seemefirst 3"}),
     menuChoice(0, 120, 145, 199, SeeMeFirstScoreboard, {"seemefirst 4"}),
     menuChoice(180, 120, 319, 199, SeeMeFirstBack, {"seemefirst 5"}),
+    menuChoice(ChildrenButton.x1, ChildrenButton.y1, ChildrenButton.x2, ChildrenButton.y2, SeeMeFirstChildren,
+               {"seemefirst 6"}),
 };
 
 // Unlike the main menu it has no idle time-out, and it neither flushes the keyboard nor waits for the
@@ -37,6 +52,13 @@ public:
 
     void build() override {
         setMouseWindow(program, 0, 0, 300, 181);
+        const Button& button = ChildrenButton;
+        Surface background = backgroundPixels(program);
+        fillRect(background, button.x1, button.y1, button.x2, button.y2, ButtonEdge);
+        fillRect(background, static_cast<int16_t>(button.x1 + 1), static_cast<int16_t>(button.y1 + 1),
+                 static_cast<int16_t>(button.x2 - 1), static_cast<int16_t>(button.y2 - 1), ButtonFace);
+        drawEdgedSmallText(program, static_cast<int16_t>((button.x1 + button.x2) / 2),
+                           static_cast<int16_t>((button.y1 + button.y2) / 2 - 3), button.label, background, true, ButtonInk);
         restoreBackground(program);
     }
 
@@ -60,6 +82,7 @@ void runSeeMeFirst(Program& program) {
     case SeeMeFirstSound: runSoundScreen(program); break;
     case SeeMeFirstPreviews: runPreviews(program); break;
     case SeeMeFirstScoreboard: runScoreboard(program); break;
+    case SeeMeFirstChildren: runChildrenPage(program); break;
     default: break;
     }
 }

@@ -15,6 +15,7 @@ inline constexpr uint8_t SeeMeFirstSound = 1;
 inline constexpr uint8_t SeeMeFirstPreviews = 2;
 inline constexpr uint8_t SeeMeFirstScoreboard = 3;
 inline constexpr uint8_t SeeMeFirstBack = 4;
+inline constexpr uint8_t SeeMeFirstChildren = 5;
 
 // The menu, then the section chosen there; the main menu follows.
 void runSeeMeFirst(Program& program);
@@ -24,6 +25,8 @@ inline constexpr uint8_t PageChoiceBack = 1;
 inline constexpr uint8_t PageChoiceAhead = 2;
 
 void runInformationPages(Program& program);
+// The children of this copy, set up by a grown-up.
+void runChildrenPage(Program& program);
 // Composes page 1..15 on the workSurface, presents it and draws the pointer.
 void drawInformationPage(Program& program, uint8_t page);
 // One poll: choice becomes 0 (Return or Esc), 1 (back), 2 (ahead) or 255.

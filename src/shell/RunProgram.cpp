@@ -11,8 +11,9 @@
 #include "previews/Previews.h"
 #include "resources/ResidentBlocks.h"
 #include "program/Program.h"
+#include "resources/HouseholdFile.h"
+#include "rewards/WhoIsPlaying.h"
 #include "rewards/CoinTally.h"
-#include "rewards/NameEntry.h"
 #include "rewards/Progress.h"
 #include "rewards/VisitHistory.h"
 #include "scenes/Scene.h"
@@ -43,18 +44,12 @@ public:
     uint8_t step() override { return waitForTouchStep({.idleLimit = OpeningIdleLimit}); }
 };
 
-void askNameBeforeArea(Program& program) {
-    drawBox(program, 0, 0, 319, 199, 0, true);
-    setPalette(program, program.resident.gamePalette);
-    askPlayerName(program, program.playerName);
-}
-
 void runMainLoop(Program& program) {
     do {
         if (program.idle.expired) runAttractLoop(program);
         runMainMenu(program, program.nextAction);
         if (!program.idle.expired) {
-            if (program.playerName == MascotName && isArea(program.nextAction)) askNameBeforeArea(program);
+            if (program.playerName == MascotName && isArea(program.nextAction)) choosePlayer(program);
             if (isArea(program.nextAction)) {
                 loadSong(program, program.nextAction);
                 startSong(program);
@@ -98,6 +93,7 @@ void startUp(Program& program) {
     program.sound.currentVoiceClip = 0;
     program.playerName = MascotName;
     loadSettings(program);
+    loadHousehold(program);
     loadSong(program, MenuSong);
     program.settings.screenshotEnabled = 0;
 }
