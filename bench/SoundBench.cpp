@@ -341,7 +341,7 @@ void measureCuts(const std::vector<std::vector<uint8_t>>& words, const std::vect
     auto mixCut = [&](const std::vector<uint8_t>* word, const Cutter* cutter, std::size_t cutAt) {
         MixingSoundKit kit(SoundKit::Card::SoundBlaster, Rate);
         kit.setVoiceVolume(13, 13);
-        if (word) kit.startSpeech(*word);
+        if (word) kit.startSpeech(*word, SoundKit::Speech::Word);
         std::vector<int16_t> stereo = mixInBuffers(kit, cutAt);
         if (cutter && cutter->clip) kit.startClip(*cutter->clip);
         else if (cutter) kit.stopClip();
@@ -403,7 +403,7 @@ void measureSpeechOverMusic(const std::vector<std::vector<uint8_t>>& songs,
         std::vector<int16_t> stereo;
         for (std::size_t word : sum) {
             const std::vector<uint8_t>& clip = words[word - 1];
-            if (lowered) kit.startSpeech(clip);
+            if (lowered) kit.startSpeech(clip, SoundKit::Speech::Word);
             else kit.startClip(clip);
             std::vector<int16_t> part = mixInBuffers(kit, decodeVoc(clip, Rate).frames() + GapFrames);
             stereo.insert(stereo.end(), part.begin(), part.end());

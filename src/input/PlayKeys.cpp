@@ -86,8 +86,13 @@ bool pollPlayKeys(Program& program) {
     case KeyExtended:
         if (scanCode == ScanAltX || scanCode == ScanAltQ) program.nextAction = ActionQuit;
         break;
-    case '+': changeVolumes(program, +1); break;
-    case '-': changeVolumes(program, -1); break;
+    // With the grown-ups' gate on, the volumes are theirs.
+    case '+':
+        if (!program.household.controls.gate) changeVolumes(program, +1);
+        break;
+    case '-':
+        if (!program.household.controls.gate) changeVolumes(program, -1);
+        break;
     case 's':
     case 'S':
         if (program.settings.screenshotEnabled) saveScreenshot(program);

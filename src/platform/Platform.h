@@ -79,8 +79,11 @@ public:
     virtual void stopSong() = 0;
     // A new clip cuts the one playing short with a ramp of a few milliseconds, never a click.
     virtual void startClip(std::span<const uint8_t> voc) = 0;
-    // A clip of speech: the music is lowered while it plays and comes back smoothly after.
-    virtual void startSpeech(std::span<const uint8_t> voc) = 0;
+    // A clip of speech: the music is lowered while it plays and comes back smoothly after. Under a
+    // word of a sum it only steps back; under a sentence it all but stops, so that every word of it
+    // is heard.
+    enum class Speech { Word, Sentence };
+    virtual void startSpeech(std::span<const uint8_t> voc, Speech kind) = 0;
     virtual void stopClip() = 0;
     virtual bool isClipPlaying() = 0;
     // The PC speaker: a square wave at hz, or silence.

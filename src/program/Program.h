@@ -52,6 +52,8 @@ struct Program {
     ProgressRecord progress;
     std::string playerName = MascotName;
     Household household;
+    // When the play-time limit started counting: the run's start, or when a grown-up let it go on.
+    int64_t playTimeStartedAt = 0;
 
     uint8_t nextAction = ChoiceNone;
     uint8_t menuChoice = ChoiceNone;

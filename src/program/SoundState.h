@@ -11,8 +11,9 @@
 namespace numora {
 
 enum class SoundCardKind : uint8_t { None = 0, AdLib = 1, SoundBlaster = 2 };
-// What the clip last started on the voice channel is.
-enum class ClipKind : uint8_t { None, Effect, Word, Help };
+// What the clip last started on the voice channel is: an effect, a word of the game (a number or a
+// sum), a line of the spoken help, or a choice's name (a line of the help or a number).
+enum class ClipKind : uint8_t { None, Effect, Word, Help, Name };
 
 inline constexpr uint16_t MusicBufferSize = 24000;
 inline constexpr uint16_t VoiceBufferSize = 32273;
@@ -31,6 +32,8 @@ struct SoundState {
     ClipKind lastClip = ClipKind::None;
     // The spoken help, one clip per line in the help file's order; empty without a sound help file.
     std::vector<std::vector<uint8_t>> helpLines;
+    // The menus' greetings said in this run, by help line: each greets only the first time.
+    std::vector<bool> greeted;
 };
 
 }  // namespace numora

@@ -1,5 +1,6 @@
 #include "resources/HouseholdFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <span>
@@ -39,7 +40,47 @@ void report(Program& program, std::string_view message) {
     program.machine.reportProblem("numora: " + std::string(HouseholdFileName) + ": " + std::string(message));
 }
 
+// Reads a control's line into controls; false when its value is none the control takes.
+bool parseControl(std::string_view kind, std::string_view value, GrownUpControls& controls) {
+    if (kind == "gate") {
+        controls.gate = value == "on";
+        return value == "on" || value == "off";
+    }
+    if (kind == "play-time") {
+        unsigned minutes = 0;
+        auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), minutes);
+        const bool known = error == std::errc() && end == value.data() + value.size() &&
+                           std::find(PlayTimeChoices.begin(), PlayTimeChoices.end(), minutes) != PlayTimeChoices.end();
+        if (known) controls.playMinutes = static_cast<uint8_t>(minutes);
+        return known;
+    }
+    if (kind == "areas") {
+        controls.areasOffered.fill(false);
+        for (char c : value) {
+            if (c == ' ') continue;
+            if (c < '1' || c > '5') return false;
+            controls.areasOffered[static_cast<std::size_t>(c - '1')] = true;
+        }
+        return true;
+    }
+    if (kind == "scan") {
+        for (uint32_t step : ScanStepChoices)
+            if (step > 0 && value == scanStepText(step)) {
+                controls.scanStepMs = step;
+                return true;
+            }
+        return false;
+    }
+    return true;  // a kind of line a later version writes
+}
+
 }  // namespace
+
+std::string scanStepText(uint32_t stepMs) {
+    std::string text = std::to_string(stepMs / 1000);
+    if (stepMs % 1000 != 0) text += "." + std::to_string(stepMs % 1000 / 100);
+    return text;
+}
 
 std::optional<Household> parseHousehold(std::string_view text, std::string& problem) {
     Household household;
@@ -59,7 +100,13 @@ std::optional<Household> parseHousehold(std::string_view text, std::string& prob
         }
         if (line.empty() || line.starts_with('#')) continue;
         const std::size_t tab = line.find('\t');
-        if (line.substr(0, tab) != ChildTag) continue;
+        if (line.substr(0, tab) != ChildTag) {
+            if (tab != std::string_view::npos && !parseControl(line.substr(0, tab), line.substr(tab + 1), household.controls)) {
+                problem = "line " + std::to_string(lineNumber) + " is not a control this version knows";
+                return std::nullopt;
+            }
+            continue;
+        }
         std::optional<Child> child = tab == std::string_view::npos ? std::nullopt : parseChild(line.substr(tab + 1));
         if (!child) {
             problem = "line " + std::to_string(lineNumber) + " is not a child (child, TAB, picture number, TAB, name)";
@@ -82,6 +129,16 @@ std::string formatHousehold(const Household& household) {
     std::string text = std::string(Signature) + "\n# The children of this copy of Brinwick Numora: child, picture, first name.\n";
     for (const Child& child : household.children)
         text += std::string(ChildTag) + "\t" + std::to_string(child.picture) + "\t" + child.name + "\n";
+    const GrownUpControls& controls = household.controls;
+    if (controls.gate) text += "gate\ton\n";
+    if (controls.playMinutes > 0) text += "play-time\t" + std::to_string(controls.playMinutes) + "\n";
+    if (controls.areasOffered != GrownUpControls{}.areasOffered) {
+        std::string areas;
+        for (std::size_t k = 0; k < controls.areasOffered.size(); ++k)
+            if (controls.areasOffered[k]) areas += (areas.empty() ? "" : " ") + std::to_string(k + 1);
+        text += "areas\t" + areas + "\n";
+    }
+    if (controls.scanStepMs > 0) text += "scan\t" + scanStepText(controls.scanStepMs) + "\n";
     return text;
 }
 

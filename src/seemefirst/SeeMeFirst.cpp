@@ -10,6 +10,7 @@
 #include "input/Mouse.h"
 #include "program/Program.h"
 #include "rewards/Scoreboard.h"
+#include "seemefirst/GrownUps.h"
 #include "scenes/MenuStep.h"
 #include "scenes/Rectangles.h"
 #include "scenes/Scene.h"
@@ -22,13 +23,14 @@ namespace {
 
 constexpr uint8_t SeeMeFirstScreen = 8;
 
-// Our own button, drawn over the sea between the top signs, above the gap a click in which leads
-// nowhere: it leads to the children page.
+// Our own buttons, drawn over the sea between the top signs, above and below the gap a click in
+// which leads nowhere: to the children page and to the grown-ups page.
 struct Button {
     int16_t x1, y1, x2, y2;
     std::string_view label;
 };
 constexpr Button ChildrenButton{146, 2, 196, 22, "Children"};
+constexpr Button GrownUpsButton{146, 38, 196, 58, "Grown-ups"};
 constexpr uint8_t ButtonFace = 73, ButtonEdge = 75;
 constexpr EdgedInk ButtonInk{15, 16};
 
@@ -41,6 +43,8 @@ const std::vector<Choice> Signs = {
     menuChoice(180, 120, 319, 199, SeeMeFirstBack, {"seemefirst 5"}),
     menuChoice(ChildrenButton.x1, ChildrenButton.y1, ChildrenButton.x2, ChildrenButton.y2, SeeMeFirstChildren,
                {"seemefirst 6"}),
+    menuChoice(GrownUpsButton.x1, GrownUpsButton.y1, GrownUpsButton.x2, GrownUpsButton.y2, SeeMeFirstGrownUps,
+               {"seemefirst 7"}),
 };
 
 // Unlike the main menu it has no idle time-out, and it neither flushes the keyboard nor waits for the
@@ -52,13 +56,15 @@ public:
 
     void build() override {
         setMouseWindow(program, 0, 0, 300, 181);
-        const Button& button = ChildrenButton;
         Surface background = backgroundPixels(program);
-        fillRect(background, button.x1, button.y1, button.x2, button.y2, ButtonEdge);
-        fillRect(background, static_cast<int16_t>(button.x1 + 1), static_cast<int16_t>(button.y1 + 1),
-                 static_cast<int16_t>(button.x2 - 1), static_cast<int16_t>(button.y2 - 1), ButtonFace);
-        drawEdgedSmallText(program, static_cast<int16_t>((button.x1 + button.x2) / 2),
-                           static_cast<int16_t>((button.y1 + button.y2) / 2 - 3), button.label, background, true, ButtonInk);
+        for (const Button& button : {ChildrenButton, GrownUpsButton}) {
+            fillRect(background, button.x1, button.y1, button.x2, button.y2, ButtonEdge);
+            fillRect(background, static_cast<int16_t>(button.x1 + 1), static_cast<int16_t>(button.y1 + 1),
+                     static_cast<int16_t>(button.x2 - 1), static_cast<int16_t>(button.y2 - 1), ButtonFace);
+            drawEdgedSmallText(program, static_cast<int16_t>((button.x1 + button.x2) / 2),
+                               static_cast<int16_t>((button.y1 + button.y2) / 2 - 3), button.label, background, true,
+                               ButtonInk);
+        }
         restoreBackground(program);
     }
 
@@ -83,6 +89,7 @@ void runSeeMeFirst(Program& program) {
     case SeeMeFirstPreviews: runPreviews(program); break;
     case SeeMeFirstScoreboard: runScoreboard(program); break;
     case SeeMeFirstChildren: runChildrenPage(program); break;
+    case SeeMeFirstGrownUps: runGrownUpsPage(program); break;
     default: break;
     }
 }

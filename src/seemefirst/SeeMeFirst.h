@@ -16,6 +16,7 @@ inline constexpr uint8_t SeeMeFirstPreviews = 2;
 inline constexpr uint8_t SeeMeFirstScoreboard = 3;
 inline constexpr uint8_t SeeMeFirstBack = 4;
 inline constexpr uint8_t SeeMeFirstChildren = 5;
+inline constexpr uint8_t SeeMeFirstGrownUps = 6;
 
 // The menu, then the section chosen there; the main menu follows.
 void runSeeMeFirst(Program& program);

@@ -10,6 +10,7 @@
 #include "program/Program.h"
 #include "scenes/MenuStep.h"
 #include "scenes/Scene.h"
+#include "scenes/SpokenMenu.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
 
@@ -35,6 +36,7 @@ public:
         resetIdleTimer(program);
         flushKeyboard(program);
         waitMouseRelease(program);
+        speech_.greet(program, HelpLine::Choose);
     }
 
     // The portraits of the sections table; none overlaps another.
@@ -48,9 +50,10 @@ public:
         uint8_t choice = ChoiceNone;
         menuStep(program, palette(), ChoiceExit, choice);
         pollIdleTimer(program);
-        if (program.idle.expired) return ChoiceIdle;
-        // The menu changes only with the pointer, a choice or its idle timer's whole seconds.
-        if (choice == ChoiceNone) program.machine.nothingBeforeNextSecond();
+        if (program.idle.expired) choice = ChoiceIdle;
+        speech_.step(program, choice);
+        // The menu changes only with the pointer, a choice, a name to say or its idle timer's whole seconds.
+        if (choice == ChoiceNone && !speech_.nameDue()) program.machine.nothingBeforeNextSecond();
         return choice;
     }
 
@@ -59,6 +62,9 @@ public:
         flushKeyboard(program);
         waitMouseRelease(program);
     }
+
+private:
+    SpokenMenu speech_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "graphics/Display.h"
 #include "graphics/Pictures.h"
 #include "graphics/Screens.h"
+#include "input/Choosing.h"
 #include "input/Clock.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -12,7 +13,9 @@
 #include "resources/ResidentBlocks.h"
 #include "program/Program.h"
 #include "resources/HouseholdFile.h"
+#include "rewards/BreakTime.h"
 #include "rewards/WhoIsPlaying.h"
+#include "seemefirst/GrownUps.h"
 #include "rewards/CoinTally.h"
 #include "rewards/Progress.h"
 #include "rewards/VisitHistory.h"
@@ -49,6 +52,11 @@ void runMainLoop(Program& program) {
         if (program.idle.expired) runAttractLoop(program);
         runMainMenu(program, program.nextAction);
         if (!program.idle.expired) {
+            const bool grownUpsOnly = program.nextAction == ChoiceExit || program.nextAction == ChoiceSeeMeFirst;
+            if (grownUpsOnly && !askForGrownUp(program)) {
+                program.nextAction = ChoiceNone;
+                continue;
+            }
             if (program.playerName == MascotName && isArea(program.nextAction)) choosePlayer(program);
             if (isArea(program.nextAction)) {
                 loadSong(program, program.nextAction);
@@ -56,11 +64,19 @@ void runMainLoop(Program& program) {
             }
             program.menuChoice = program.nextAction;
             runSection(program, program.nextAction);
-            if (program.nextAction == ActionQuit) shutDown(program);
+            if (program.nextAction == ActionQuit) {
+                if (askForGrownUp(program)) shutDown(program);
+                program.nextAction = ActionToMenu;
+            }
             if (isArea(program.menuChoice)) {
                 uint8_t coins = program.progress.lastVisit[program.menuChoice];
                 if (coins > 0)
                     runCoinTally(program, coins, program.progress.lastVisit[program.menuChoice + ProblemsIndex]);
+            }
+            if (isArea(program.menuChoice) && playTimeOver(program)) {
+                showBreakTime(program);
+                if (!grownUpPasses(program)) shutDown(program);
+                startPlayTime(program);
             }
             if (isArea(program.nextAction)) {
                 loadSong(program, MenuSong);
@@ -94,6 +110,7 @@ void startUp(Program& program) {
     program.playerName = MascotName;
     loadSettings(program);
     loadHousehold(program);
+    if (!scanning(program)) setScanning(program, program.household.controls.scanStepMs);
     loadSong(program, MenuSong);
     program.settings.screenshotEnabled = 0;
 }
@@ -123,6 +140,7 @@ void runProgram(Program& program) {
     }
     program.idle.expired = true;
     startSong(program);
+    startPlayTime(program);
     runMainLoop(program);
     shutDown(program);
 }

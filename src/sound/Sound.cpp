@@ -209,6 +209,9 @@ void playEffect(Program& program, uint8_t effect) {
         playSpeakerSequence(program, effect);
         return;
     }
+    // The effects wait their turn while the help speaks to a child who cannot read: a beep over a
+    // sentence would take its words away. Whatever ends the help (a click, a key) stops it first.
+    if (isHelpPlaying(program)) return;
     setVoiceMixer(program, voiceVolume);
     SoundKit& kit = program.machine.soundKit();
     if (effect >= 1 && effect <= EffectClipSizes.size()) {
@@ -235,7 +238,7 @@ bool isVoicePlaying(Program& program) {
 
 void stopVoice(Program& program) { program.machine.soundKit().stopClip(); }
 
-void playWordClip(Program& program, uint8_t word) {
+void playWordClip(Program& program, uint8_t word, ClipKind kind) {
     if (!hasSoundBlaster(program) || program.settings.voiceVolume == 0 || !fileExists(program, WordsFileName))
         return;
     // Words beyond the table have no clip.
@@ -243,17 +246,23 @@ void playWordClip(Program& program, uint8_t word) {
     const FileBlock& entry = WordEntries[word - 1];
     std::span<uint8_t> clip = program.sound.wordClipBuffer.bytes().first(entry.size);
     readFileBlock(program, WordsFileName, entry.offset, clip);
-    speakClip(program, clip, ClipKind::Word);
-    program.observer.traceEvent("word " + std::to_string(word));
+    speakClip(program, clip, kind);
+    if (kind == ClipKind::Word) program.observer.traceEvent("word " + std::to_string(word));
 }
 
 void speakClip(Program& program, std::span<const uint8_t> voc, ClipKind kind) {
     setVoiceMixer(program, std::min<uint8_t>(program.settings.voiceVolume + WordVolumeRaise, LoudestVolume));
-    program.machine.soundKit().startSpeech(voc);
+    program.machine.soundKit().startSpeech(voc, kind == ClipKind::Word ? SoundKit::Speech::Word
+                                                                        : SoundKit::Speech::Sentence);
     program.sound.lastClip = kind;
 }
 
 bool isWordPlaying(Program& program) { return program.sound.lastClip == ClipKind::Word && isVoicePlaying(program); }
+
+bool isHelpPlaying(Program& program) {
+    return (program.sound.lastClip == ClipKind::Help || program.sound.lastClip == ClipKind::Name) &&
+           isVoicePlaying(program);
+}
 
 void loadEffectClips(Program& program) {
     CheckedFile file = CheckedFile::openForReading(program, ClipsFileName);

@@ -22,11 +22,15 @@ void playEffect(Program& program, uint8_t effect);
 void loadVoiceClip(Program& program, uint16_t clip);
 bool isVoicePlaying(Program& program);
 void stopVoice(Program& program);
-void playWordClip(Program& program, uint8_t word);
-// Words and spoken help in the one voice, a few steps above the effects, the music lowered under it.
+// Word m of QIL1W.DAT; as a word of the game unless kind says it names a choice.
+void playWordClip(Program& program, uint8_t word, ClipKind kind = ClipKind::Word);
+// Words and spoken help in the one voice, a few steps above the effects, the music lowered under it
+// (all but stopped under the help's sentences and names).
 void speakClip(Program& program, std::span<const uint8_t> voc, ClipKind kind);
 // A spoken number or word of a sum is playing.
 bool isWordPlaying(Program& program);
+// A line of the spoken help or a choice's name is playing.
+bool isHelpPlaying(Program& program);
 // The three resident effects from the start of QIL1V.DAT.
 void loadEffectClips(Program& program);
 void freeEffectClips(Program& program);

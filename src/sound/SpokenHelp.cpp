@@ -29,6 +29,8 @@ bool startsWith(std::span<const uint8_t> bytes, std::string_view signature) {
 // The file's lines, or what is wrong with it.
 std::string readHelpLines(std::span<const uint8_t> file, std::vector<std::vector<uint8_t>>& lines) {
     const std::size_t tableEnd = SpokenHelpTableAt + HelpLineCount * SpokenHelpTableEntryBytes;
+    if (!startsWith(file, SpokenHelpSignature) && startsWith(file, SpokenHelpSignature.substr(0, 7)))
+        return "is of another version of the game";
     if (!startsWith(file, SpokenHelpSignature) || file.size() < tableEnd) return "is not a spoken-help file";
     if (littleEndian(file, SpokenHelpSignature.size(), 2) != HelpLineCount) return "holds another number of lines";
     std::span<const uint8_t> checked = file.subspan(SpokenHelpTableAt);
@@ -76,19 +78,21 @@ void loadSpokenHelp(Program& program) {
     program.sound.helpLines = std::move(lines);
 }
 
+bool helpCanSpeak(Program& program) {
+    return !program.sound.helpLines.empty() && program.sound.soundCard == SoundCardKind::SoundBlaster &&
+           program.settings.voiceVolume > 0;
+}
+
 void sayHelp(Program& program, HelpLine line) {
-    const auto& lines = program.sound.helpLines;
-    if (lines.empty() || program.sound.soundCard != SoundCardKind::SoundBlaster || program.settings.voiceVolume == 0)
-        return;
     // A number or sum the game is speaking keeps its place: the help gives way.
-    if (isWordPlaying(program)) return;
+    if (!helpCanSpeak(program) || isWordPlaying(program)) return;
     auto index = static_cast<std::size_t>(line);
-    speakClip(program, lines[index], ClipKind::Help);
+    speakClip(program, program.sound.helpLines[index], ClipKind::Help);
     program.observer.traceEvent("say " + std::string(HelpLineNames[index]));
 }
 
 void stopHelp(Program& program) {
-    if (program.sound.lastClip != ClipKind::Help) return;
+    if (program.sound.lastClip != ClipKind::Help && program.sound.lastClip != ClipKind::Name) return;
     program.sound.lastClip = ClipKind::None;
     if (!isVoicePlaying(program)) return;
     stopVoice(program);

@@ -31,6 +31,18 @@ std::vector<TimedEvent> timed(const std::vector<std::string>& events) {
     return found;
 }
 
+// The events of the area's visit alone, from its first scene to the menu after it (the menu speaks too).
+std::vector<TimedEvent> duringVisit(const std::vector<std::string>& events, uint8_t area) {
+    std::vector<TimedEvent> visit;
+    bool inside = false;
+    for (const TimedEvent& event : timed(events)) {
+        if (event.what == "scene area " + std::to_string(area)) inside = true;
+        else if (inside && event.what == "scene menu") break;
+        if (inside) visit.push_back(event);
+    }
+    return visit;
+}
+
 // The first problem of the area: the box closed by a click as it opens, nothing answered, Esc later.
 std::vector<std::string> firstProblem(uint8_t area, bool withHelp) {
     TempDirectory dir;
@@ -63,7 +75,7 @@ std::map<std::string, uint64_t> wordLengths() {
 TEST(SpokenInstructions, EachAreasBoxSpeaksAsItOpensAndStopsAtTheClickThatClosesIt) {
     for (uint8_t area = AreaWaves; area <= AreaSandBrushing; ++area) {
         SCOPED_TRACE("area " + std::to_string(area));
-        std::vector<TimedEvent> events = timed(firstProblem(area, true));
+        std::vector<TimedEvent> events = duringVisit(firstProblem(area, true), area);
         const std::string box = "scene instructions " + std::to_string(area);
         auto at = [&](const std::string& what, uint64_t from) -> std::optional<uint64_t> {
             for (const TimedEvent& event : events)
@@ -93,7 +105,7 @@ TEST(SpokenInstructions, TheFirstSumOfPenguinsAndIceFishingIsSpokenWhole) {
     for (uint8_t area : {AreaPenguins, AreaIceFishing}) {
         SCOPED_TRACE("area " + std::to_string(area));
         std::vector<TimedEvent> spoken;
-        for (const TimedEvent& event : timed(firstProblem(area, true)))
+        for (const TimedEvent& event : duringVisit(firstProblem(area, true), area))
             if (event.what.starts_with("word ") || event.what.starts_with("say")) spoken.push_back(event);
         ASSERT_GE(spoken.size(), 4u);
         EXPECT_EQ(spoken[0].what.substr(0, 16), "say instructions");

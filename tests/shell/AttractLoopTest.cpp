@@ -50,12 +50,13 @@ TEST(AttractLoop, OnlyTheStartCardSpeaksAndOnlyWhileItStands) {
     std::vector<std::string> said;
     for (const std::string& event : run.events)
         if (event.find(" say") != std::string::npos) said.push_back(event.substr(event.find(' ') + 1));
-    EXPECT_EQ(said, (std::vector<std::string>{"say start", "say-stop"}));
+    EXPECT_EQ(said, (std::vector<std::string>{"say start", "say-stop", "say choose", "say-stop"}))
+        << "and the menu greets until Esc";
     std::vector<uint64_t> card = timesOf(run.events, "scene card 3");
     ASSERT_EQ(card.size(), 1u);
     EXPECT_EQ(timesOf(run.events, "say start"), card);
     std::vector<uint64_t> stopped = timesOf(run.events, "say-stop");
-    ASSERT_EQ(stopped.size(), 1u);
+    ASSERT_EQ(stopped.size(), 2u);
     EXPECT_GT(stopped[0], card[0] + 1500) << "at the click";
     EXPECT_LT(stopped[0], card[0] + 1700);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "SimulatorFixture.h"
@@ -13,6 +14,7 @@
 #include "program/Program.h"
 #include "sound/Sound.h"
 #include "sound/SpokenHelp.h"
+#include "sound/SpokenName.h"
 
 namespace numora::testing {
 namespace {
@@ -85,6 +87,7 @@ TEST_F(SpokenHelp, ADamagedFileIsRefusedWithALineOnStandardError) {
     const Case cases[] = {
         {"empty", [](auto& file) { file.clear(); }, "is not a spoken-help file"},
         {"another signature", [](auto& file) { file[3] = 'X'; }, "is not a spoken-help file"},
+        {"an older version", [](auto& file) { file[7] = '1'; }, "is of another version"},
         {"another line count", [](auto& file) { file[8] = 7; }, "holds another number of lines"},
         {"a sample changed", [](auto& file) { file[file.size() / 2] ^= 0x40; }, "checksum"},
         {"cut short", [](auto& file) { file.resize(file.size() - 100); }, "checksum"},
@@ -214,16 +217,128 @@ TEST_F(SpokenHelp, TheHelpGivesWayToTheGamesWords) {
     EXPECT_FALSE(isVoicePlaying(program));
 }
 
-// The sentences are the texts the program shows, as a voice says them.
-TEST(SpokenHelpSentences, AreTheBoxesTextsAsSpoken) {
-    const auto sentences = assets::spokenHelpSentences();
-    EXPECT_EQ(sentences[static_cast<std::size_t>(HelpLine::PenguinsInstructions)],
-              "Add. Choose the penguin with the correct answer! Hit the Escape key to stop playing!");
-    EXPECT_EQ(sentences[static_cast<std::size_t>(HelpLine::StartLine)], "Click Mouse or Hit Any Key to Start!");
-    EXPECT_EQ(sentences[static_cast<std::size_t>(HelpLine::UnfinishedPicture)],
-              "You didn't finish brushing off this picture!");
-    EXPECT_EQ(sentences[static_cast<std::size_t>(HelpLine::Pause)],
-              "Game Paused! Hit Any Key or Click Mouse to Continue");
+// A choice's name: a line of the file by its event name, or a number in the voice of the game's
+// numbers; each new name cuts the one before, never a number of the game; unknown names say nothing.
+TEST_F(SpokenHelp, AChoicesNameIsALineOrANumber) {
+    dir.writeFile(std::string(SpokenHelpFileName), assets::assembleSpokenHelpFile(toneLines()));
+    Program& program = start();
+    sayChoiceName(program, {.line = "menu 3"});
+    EXPECT_TRUE(logged("say menu 3"));
+    EXPECT_TRUE(isHelpPlaying(program));
+    bench->machine.delayMilliseconds(100);
+    sayChoiceName(program, {.number = 0});
+    EXPECT_TRUE(logged("say number 0")) << "a name cuts the name before it";
+    EXPECT_FALSE(logged("word 1")) << "a name, not a number of the game";
+    EXPECT_TRUE(isHelpPlaying(program));
+    stopHelp(program);
+    EXPECT_TRUE(logged("say-stop"));
+    EXPECT_FALSE(isVoicePlaying(program));
+
+    const std::size_t before = bench->machine.events().size();
+    for (const SpokenName& unknown : {SpokenName{.line = "menu 9"}, SpokenName{.number = 11}, SpokenName{}})
+        sayChoiceName(program, unknown);
+    EXPECT_EQ(bench->machine.events().size(), before);
+    EXPECT_FALSE(isVoicePlaying(program));
+
+    playWordClip(program, 1);
+    sayChoiceName(program, {.line = "menu 1"});
+    EXPECT_FALSE(logged("say menu 1")) << "never over a number of the game";
+    EXPECT_TRUE(isWordPlaying(program));
+}
+
+// Names are help: silent without the file, without a Sound Blaster, at voice volume 0 and in a
+// demonstration.
+TEST_F(SpokenHelp, AChoicesNameIsSilentWhereTheHelpIs) {
+    const struct {
+        const char* what;
+        bool withFile;
+        SoundKit::Card card;
+        uint8_t voiceVolume;
+        bool demo;
+    } cases[] = {
+        {"no help file", false, SoundKit::Card::SoundBlaster, 8, false},
+        {"AdLib", true, SoundKit::Card::AdLib, 8, false},
+        {"voice volume 0", true, SoundKit::Card::SoundBlaster, 0, false},
+        {"demonstration", true, SoundKit::Card::SoundBlaster, 8, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.path() / std::string(SpokenHelpFileName));
+        if (c.withFile) dir.writeFile(std::string(SpokenHelpFileName), assets::assembleSpokenHelpFile(toneLines()));
+        Program& program = start(c.card);
+        program.settings.voiceVolume = c.voiceVolume;
+        program.presentation.demoMode = c.demo;
+        sayChoiceName(program, {.line = "menu 1"});
+        sayChoiceName(program, {.number = 3});
+        EXPECT_FALSE(logged("say menu 1"));
+        EXPECT_FALSE(logged("say number 3"));
+        EXPECT_FALSE(isVoicePlaying(program));
+    }
+}
+
+// An effect while the help speaks waits its turn instead of taking the help's words away.
+TEST_F(SpokenHelp, EffectsYieldToTheHelp) {
+    dir.writeFile(std::string(SpokenHelpFileName), assets::assembleSpokenHelpFile(toneLines()));
+    Program& program = start();
+    loadEffectClips(program);
+    sayHelp(program, HelpLine::Pause);
+    playEffect(program, 1);
+    EXPECT_EQ(program.sound.lastClip, ClipKind::Help);
+    EXPECT_TRUE(isHelpPlaying(program));
+    stopHelp(program);
+    playEffect(program, 1);
+    EXPECT_EQ(program.sound.lastClip, ClipKind::Effect) << "after the help, effects play as always";
+    freeEffectClips(program);
+}
+
+// The shipped script: every box and choice has its line; an area's line starts with the area's name
+// as the menu says it (on a touch screen that is where the child first hears it); and no line speaks
+// of keys a child at the mouse has no use for.
+TEST(HelpScript, EveryLineIsWrittenForAChild) {
+    const assets::HelpScript script = assets::readHelpScript(std::filesystem::path(NUMORA_ASSETS_DIR) / "audio" / "help.txt");
+    for (std::size_t line = 0; line < HelpLineCount; ++line) {
+        SCOPED_TRACE(HelpLineNames[line]);
+        const std::string& words = script.sentences[line];
+        EXPECT_FALSE(words.empty());
+        EXPECT_EQ(words.find("Esc"), std::string::npos);
+        EXPECT_LT(std::count(words.begin(), words.end(), ' ') + 1, 25) << "a few short sentences";
+    }
+    for (uint8_t area = 1; area <= 5; ++area) {
+        const std::string& name = script.sentences[static_cast<std::size_t>(menuHelp(area))];
+        EXPECT_TRUE(script.sentences[static_cast<std::size_t>(instructionsHelp(area))].starts_with(name)) << name;
+    }
+}
+
+TEST(HelpScript, AFaultyScriptIsRefusedNamingTheLine) {
+    TempDirectory dir;
+    std::string complete = "engine flite\nvoice rms\n";
+    for (std::string_view name : HelpLineNames) complete += std::string(name) + ": Words.\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"a line missing", complete.substr(0, complete.rfind("choose")), "no line for \"choose\""},
+        {"a line twice", complete + "pause: Again.\n", "line 19: \"pause\" is written twice"},
+        {"an unknown name", complete + "menu 7: Seven.\n", "line 19: no spoken line is called \"menu 7\""},
+        {"a line saying nothing", complete.substr(0, complete.rfind("choose")) + "choose:\n",
+         "line 18: \"choose\" says nothing"},
+        {"an unknown setting", "tempo 3\n" + complete, "line 1: unknown line \"tempo 3\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.writeFile("help.txt", std::vector<uint8_t>(c.text.begin(), c.text.end()));
+        try {
+            assets::readHelpScript(dir.path() / "help.txt");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+    dir.writeFile("help.txt", std::vector<uint8_t>(complete.begin(), complete.end()));
+    const assets::HelpScript script = assets::readHelpScript(dir.path() / "help.txt");
+    EXPECT_EQ(script.voice.name, "rms");
+    EXPECT_EQ(script.sentences[static_cast<std::size_t>(HelpLine::Choose)], "Words.");
 }
 
 }  // namespace

@@ -2,48 +2,58 @@
 
 #include <zlib.h>
 
-#include "areas/Sections.h"
-#include "areas/Visit.h"
-#include "areas/sandbrushing/SandBrushing.h"
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "AssetError.h"
 #include "audio/SpokenWords.h"
 #include "audio/VocFile.h"
-#include "input/PlayKeys.h"
-#include "shell/AttractLoop.h"
 
 namespace numora::assets {
 
 namespace {
 
-// Lines of a box as one sentence; the key in brackets by its name.
-std::string spoken(std::initializer_list<std::string_view> lines) {
-    std::string sentence;
-    for (std::string_view line : lines) {
-        if (!sentence.empty()) sentence += ' ';
-        sentence += line;
-    }
-    for (std::size_t at; (at = sentence.find("[Esc]")) != std::string::npos;) sentence.replace(at, 5, "Escape");
-    for (std::size_t at; (at = sentence.find("  ")) != std::string::npos;) sentence.erase(at, 1);
-    return sentence;
-}
-
 void putLittleEndian(Bytes& bytes, std::size_t at, uint32_t value, int count) {
     for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
+}
+
 }  // namespace
 
-std::array<std::string, HelpLineCount> spokenHelpSentences() {
-    std::array<std::string, HelpLineCount> sentences;
-    for (uint8_t area = AreaWaves; area <= AreaSandBrushing; ++area) {
-        const Section& row = section(area);
-        sentences[static_cast<std::size_t>(instructionsHelp(area))] =
-            spoken({row.firstInstruction, row.secondInstruction, InstructionsEscapeLine});
+HelpScript readHelpScript(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw AssetError(file.string() + ": cannot be read");
+    HelpScript script;
+    std::array<bool, HelpLineCount> seen{};
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        const std::string where = file.string() + " line " + std::to_string(number);
+        if (auto colon = line.find(':'); colon != std::string::npos) {
+            const std::string name = trimmed(std::string_view(line).substr(0, colon));
+            const std::string words = trimmed(std::string_view(line).substr(colon + 1));
+            auto known = std::find(HelpLineNames.begin(), HelpLineNames.end(), name);
+            if (known == HelpLineNames.end()) throw AssetError(where + ": no spoken line is called \"" + name + "\"");
+            const auto index = static_cast<std::size_t>(known - HelpLineNames.begin());
+            if (seen[index]) throw AssetError(where + ": \"" + name + "\" is written twice");
+            if (words.empty()) throw AssetError(where + ": \"" + name + "\" says nothing");
+            seen[index] = true;
+            script.sentences[index] = words;
+            continue;
+        }
+        std::istringstream fields(line);
+        if (std::string key; fields >> key && !readVoiceSetting(key, fields, script.voice))
+            throw AssetError(where + ": unknown line \"" + trimmed(line) + "\"");
     }
-    sentences[static_cast<std::size_t>(HelpLine::StartLine)] = spoken({StartLines[0], StartLines[1]});
-    sentences[static_cast<std::size_t>(HelpLine::UnfinishedPicture)] =
-        spoken({UnfinishedPictureLines[0], UnfinishedPictureLines[1]});
-    sentences[static_cast<std::size_t>(HelpLine::Pause)] = spoken({PauseLines[0], PauseLines[1]});
-    return sentences;
+    for (std::size_t index = 0; index < HelpLineCount; ++index)
+        if (!seen[index]) throw AssetError(file.string() + ": no line for \"" + std::string(HelpLineNames[index]) + "\"");
+    return script;
 }
 
 Bytes assembleSpokenHelpFile(const std::array<Bytes, HelpLineCount>& clips) {
@@ -64,12 +74,11 @@ Bytes assembleSpokenHelpFile(const std::array<Bytes, HelpLineCount>& clips) {
 }
 
 Bytes buildSpokenHelpFile(const std::filesystem::path& assetsDirectory) {
-    const SpeechVoice voice = readWordList(assetsDirectory / "audio" / "words.txt").voice;
-    const auto sentences = spokenHelpSentences();
+    const HelpScript script = readHelpScript(assetsDirectory / "audio" / "help.txt");
     std::array<Bytes, HelpLineCount> clips;
     for (std::size_t line = 0; line < HelpLineCount; ++line) {
         const std::string name = std::string(SpokenHelpFileName) + " line " + std::to_string(line + 1);
-        FittedWord sentence = speakSentence(name, sentences[line], voice);
+        FittedWord sentence = speakSentence(name, script.sentences[line], script.voice);
         clips[line] = makeVocFile(name, sentence.samples, sentence.timeConstant, sentence.samples.size() + vocOverheadBytes);
     }
     return assembleSpokenHelpFile(clips);

@@ -24,7 +24,7 @@ constexpr const char* Usage =
     "       numora-assets [--assets DIR] --check DIR      validate the data files in DIR\n"
     "       numora-assets --screenshot CAPTURE.png FILE.png a 320x200 capture at 1280x960, as the window shows it\n"
 
-    "       numora-assets --help-sentences               print the spoken help's sentences, one a line\n";
+    "       numora-assets --help-sentences               print the spoken help's lines in the file's order, NAME: words\n";
 
 // Writes next to the target, then renames, so a reader never sees half a file.
 void writeAtomically(const std::filesystem::path& path, const Bytes& bytes) {
@@ -54,7 +54,9 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (args.size() == 1 && args[0] == "--help-sentences") {
-        for (const std::string& sentence : spokenHelpSentences()) std::cout << sentence << "\n";
+        const HelpScript script = readHelpScript(assets / "audio" / "help.txt");
+        for (std::size_t line = 0; line < numora::HelpLineCount; ++line)
+            std::cout << numora::HelpLineNames[line] << ": " << script.sentences[line] << "\n";
         return 0;
     }
     if (args.size() == 2 && args[0] == "--check") {

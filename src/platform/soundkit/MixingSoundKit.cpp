@@ -29,6 +29,10 @@ constexpr double ClipCutSeconds = 0.004;
 // Under speech the music drops by about 10 dB within a few tens of milliseconds; it holds there
 // through the short gaps between the words of a sum and then rises back over a quarter second.
 constexpr float SpeechDuckGain = 0.316f;
+// Under a sentence of the spoken help it drops by 40 dB, all but paused: at the default volumes the
+// voice then stands about 30 dB over the loudest song, where a recogniser hears as many of its words
+// as alone (bench/speech.sh), and the song goes on underneath instead of starting again.
+constexpr float SentenceDuckGain = 0.01f;
 constexpr double DuckFallSeconds = 0.03;
 constexpr double DuckHoldSeconds = 0.2;
 constexpr double DuckRiseSeconds = 0.25;
@@ -142,15 +146,18 @@ void MixingSoundKit::startSong(std::span<const uint8_t> cmf) {
 
 void MixingSoundKit::stopSong() { post(Command(Command::Kind::StopSong)); }
 
-void MixingSoundKit::postClip(std::span<const uint8_t> voc, bool speech) {
-    Command command(Command::Kind::StartClip, 0, 0, speech ? 1u : 0u);
+void MixingSoundKit::postClip(std::span<const uint8_t> voc, float duck) {
+    Command command(Command::Kind::StartClip, 0, 0, 0);
+    command.duck = duck;
     command.clip = std::make_unique<VoiceClip>(std::make_shared<const DecodedClip>(decodeVoc(voc, sampleRate_)));
     post(std::move(command));
 }
 
-void MixingSoundKit::startClip(std::span<const uint8_t> voc) { postClip(voc, false); }
+void MixingSoundKit::startClip(std::span<const uint8_t> voc) { postClip(voc, 1.0f); }
 
-void MixingSoundKit::startSpeech(std::span<const uint8_t> voc) { postClip(voc, true); }
+void MixingSoundKit::startSpeech(std::span<const uint8_t> voc, Speech kind) {
+    postClip(voc, kind == Speech::Sentence ? SentenceDuckGain : SpeechDuckGain);
+}
 
 void MixingSoundKit::stopClip() { post(Command(Command::Kind::StopClip)); }
 
@@ -214,7 +221,8 @@ void MixingSoundKit::apply(Command& command) {
 }
 
 void MixingSoundKit::cutClip(Command& command) {
-    clipIsSpeech_ = command.kind == Command::Kind::StartClip && command.value != 0;
+    clipIsSpeech_ = command.kind == Command::Kind::StartClip && command.duck < 1.0f;
+    if (clipIsSpeech_) speechDuckGain_ = command.duck;
     clip_.swap(command.clip);
     command.faded = std::move(cutClip_);
     cutFramesLeft_ = 0;
@@ -253,7 +261,7 @@ void MixingSoundKit::duckMusic(std::size_t frames, std::size_t speaking) {
     for (std::size_t i = 0; i < frames; ++i) {
         if (i < speaking) duckHoldLeft_ = holdFrames;
         else if (duckHoldLeft_ > 0) --duckHoldLeft_;
-        float target = duckHoldLeft_ > 0 ? SpeechDuckGain : 1.0f;
+        float target = duckHoldLeft_ > 0 ? speechDuckGain_ : 1.0f;
         duckLevel_ += (target - duckLevel_) * (target < duckLevel_ ? fall : rise);
         if (target == 1.0f && 1.0f - duckLevel_ < ReleasedSnap) duckLevel_ = 1.0f;
         duck_[i] = duckLevel_;

@@ -44,7 +44,7 @@ public:
     void startSong(std::span<const uint8_t> cmf) override;
     void stopSong() override;
     void startClip(std::span<const uint8_t> voc) override;
-    void startSpeech(std::span<const uint8_t> voc) override;
+    void startSpeech(std::span<const uint8_t> voc, Speech kind) override;
     void stopClip() override;
     bool isClipPlaying() override;
     void speakerOn(unsigned hz) override;
@@ -75,7 +75,8 @@ private:
         Kind kind;
         uint8_t left;
         uint8_t right;
-        unsigned value;  // SongRepeat: 1 to repeat; StartClip: 1 for speech; Speaker: the frequency, 0 for silence
+        unsigned value;  // SongRepeat: 1 to repeat; Speaker: the frequency, 0 for silence
+        float duck = 1.0f;  // StartClip: the music's gain under it, below 1 for speech
         std::unique_ptr<CmfSong> song;
         std::unique_ptr<VoiceClip> clip;
         std::unique_ptr<VoiceClip> faded;  // a clip whose cut ramp is over, handed back to be freed
@@ -94,7 +95,8 @@ private:
     // The commands posted since the last call, with their frame offsets in offsets_.
     std::vector<Command> takeCommands(std::size_t frames);
     void apply(Command& command);
-    void postClip(std::span<const uint8_t> voc, bool speech);
+    // duck: the music's gain under the clip, 1 for a clip that is no speech.
+    void postClip(std::span<const uint8_t> voc, float duck);
     // The playing clip gives way to command's: it goes on under a falling ramp.
     void cutClip(Command& command);
     // Crossfades from the clip being cut to what mono holds of the clip that cut it.
@@ -136,6 +138,7 @@ private:
     bool songRepeat_ = false;
     std::unique_ptr<VoiceClip> clip_;
     bool clipIsSpeech_ = false;
+    float speechDuckGain_ = 1.0f;  // the music's gain under the last clip of speech
     std::unique_ptr<VoiceClip> cutClip_;
     std::size_t cutFramesLeft_ = 0;
     Gain fmTarget_, voiceTarget_, fm_, voice_;

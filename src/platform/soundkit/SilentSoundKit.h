@@ -16,7 +16,7 @@ public:
     void startSong(std::span<const uint8_t>) override {}
     void stopSong() override {}
     void startClip(std::span<const uint8_t>) override {}
-    void startSpeech(std::span<const uint8_t>) override {}
+    void startSpeech(std::span<const uint8_t>, Speech) override {}
     void stopClip() override {}
     bool isClipPlaying() override { return false; }
     void speakerOn(unsigned) override {}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "SoundTestBlocks.h"
 #include "platform/soundkit/MixingSoundKit.h"
@@ -232,29 +233,36 @@ TEST(Mixer, AClipCutShortFallsToSilenceWithoutAClick) {
     }
 }
 
-// Speech lowers the music by about 10 dB at the mix and lets it back afterwards; an effect does not.
-// The voice is at 0 so that only the music is heard.
+// Speech lowers the music at the mix, a word of a sum by about 10 dB and a sentence of the help by
+// 40 dB, and lets it back afterwards; an effect does not. The voice is at 0 so that only the music is
+// heard.
 TEST(Mixer, SpeechLowersTheMusicWhileItPlays) {
     const std::vector<uint8_t> halfSecond = VocBuilder().sound(156, sineSamples(5000, 50.0)).bytes();
-    auto musicLevels = [&](bool speech) {
+    auto musicLevels = [&](std::optional<SoundKit::Speech> speech) {
         SoundBlaster kit;
         kit.setFmVolume(8, 8);
         kit.setVoiceVolume(0, 0);
         kit.startSong(heldNoteSong());
         mixMs(kit, 200);
         double alone = loudest(mixMs(kit, 100));
-        if (speech) kit.startSpeech(halfSecond);
+        if (speech) kit.startSpeech(halfSecond, *speech);
         else kit.startClip(halfSecond);
-        mixMs(kit, 150);
-        double under = loudest(mixMs(kit, 300));
+        mixMs(kit, 250);
+        double under = loudest(mixMs(kit, 200));
         mixMs(kit, 50 + 1200);
         double after = loudest(mixMs(kit, 100));
         return std::array<double, 3>{alone, under, after};
     };
-    auto [alone, underSpeech, afterSpeech] = musicLevels(true);
-    EXPECT_NEAR(20 * std::log10(underSpeech / alone), -10.0, 1.0);
-    EXPECT_NEAR(afterSpeech, alone, alone * 0.03) << "back to the volume set";
-    auto [before, underEffect, afterEffect] = musicLevels(false);
+    const struct {
+        SoundKit::Speech kind;
+        double loweredDb;
+    } cases[] = {{SoundKit::Speech::Word, -10.0}, {SoundKit::Speech::Sentence, -40.0}};
+    for (const auto& speech : cases) {
+        auto [alone, underSpeech, afterSpeech] = musicLevels(speech.kind);
+        EXPECT_NEAR(20 * std::log10(underSpeech / alone), speech.loweredDb, 1.0);
+        EXPECT_NEAR(afterSpeech, alone, alone * 0.03) << "back to the volume set";
+    }
+    auto [before, underEffect, afterEffect] = musicLevels(std::nullopt);
     EXPECT_NEAR(underEffect, before, before * 0.03);
 }
 
@@ -266,7 +274,7 @@ TEST(Mixer, TheMusicStaysLoweredThroughTheGapBetweenWords) {
     kit.startSong(heldNoteSong());
     mixMs(kit, 200);
     double alone = loudest(mixMs(kit, 100));
-    kit.startSpeech(word);
+    kit.startSpeech(word, SoundKit::Speech::Word);
     mixMs(kit, 250);
     double gap = loudest(mixMs(kit, 100));
     EXPECT_LT(gap, alone * 0.4);

@@ -25,6 +25,15 @@ constexpr int fastestSpeed = 300;
 
 }  // namespace
 
+bool readVoiceSetting(const std::string& key, std::istream& fields, SpeechVoice& voice) {
+    if (key == "engine") fields >> voice.engine;
+    else if (key == "voice") fields >> voice.name;
+    else if (key == "speed") fields >> voice.wordsPerMinute;
+    else if (key == "pitch") fields >> voice.pitch;
+    else return false;
+    return true;
+}
+
 WordList readWordList(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw AssetError(file.string() + ": cannot be read");
@@ -35,11 +44,7 @@ WordList readWordList(const std::filesystem::path& file) {
         std::istringstream fields(line);
         std::string key;
         if (!(fields >> key)) continue;
-        if (key == "engine") fields >> list.voice.engine;
-        else if (key == "voice") fields >> list.voice.name;
-        else if (key == "speed") fields >> list.voice.wordsPerMinute;
-        else if (key == "pitch") fields >> list.voice.pitch;
-        else {
+        if (!readVoiceSetting(key, fields, list.voice)) {
             WordSource word;
             try {
                 word.number = std::stoi(key);

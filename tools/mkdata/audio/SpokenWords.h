@@ -4,6 +4,7 @@
 #include "audio/Speech.h"
 
 #include <filesystem>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct WordList {
 };
 
 WordList readWordList(const std::filesystem::path& file);
+// A voice line of a speech source ("engine", "voice", "speed", "pitch" and its value) into voice;
+// false when the key is none of those.
+bool readVoiceSetting(const std::string& key, std::istream& fields, SpeechVoice& voice);
 
 struct FittedWord {
     std::vector<uint8_t> samples;  // unsigned 8-bit
