@@ -17,7 +17,7 @@ endif()
 
 install(TARGETS numora numora-sim RUNTIME DESTINATION ${NUMORA_INSTALL_PROGRAMDIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${NUMORA_INSTALL_DATADIR}
-        FILES_MATCHING PATTERN "QIL*.DAT" PATTERN "NUMHELP.DAT")
+        FILES_MATCHING PATTERN "QIL*.DAT" PATTERN "NUMHELP.DAT" PATTERN "NUMKIDS.DAT")
 
 # The desktop entry starts the program by its full path, which is known only when it is installed
 # (cpack installs under /usr, cmake --install under the prefix); the build's copy names the build's

@@ -39,7 +39,8 @@ add_custom_command(OUTPUT ${NUMORA_PAGE_DIR}/index.html ${NUMORA_PAGE_DIR}/servi
           -DVERSION=${PROJECT_VERSION} -DRSVG=${NUMORA_RSVG} -DGZIP=${NUMORA_GZIP} -DBROTLI=${NUMORA_BROTLI}
           -P ${CMAKE_SOURCE_DIR}/cmake/WebPageFiles.cmake
   DEPENDS numora_web $<TARGET_FILE:numora_web> ${NUMORA_WEB_SOURCE}/index.html ${NUMORA_WEB_SOURCE}/service-worker.js.in
-          ${NUMORA_WEB_SOURCE}/manifest.webmanifest ${NUMORA_WEB_SOURCE}/folder-file.js ${NUMORA_ICON_SVG}
+          ${NUMORA_WEB_SOURCE}/manifest.webmanifest ${NUMORA_WEB_SOURCE}/folder-file.js
+          ${NUMORA_WEB_SOURCE}/progress.js ${NUMORA_ICON_SVG}
           ${CMAKE_SOURCE_DIR}/cmake/WebPageFiles.cmake
   VERBATIM)
 add_custom_target(numora_web_page ALL DEPENDS ${NUMORA_PAGE_DIR}/index.html)

@@ -3,7 +3,7 @@
 # build's version and the files it keeps, and a gzip (and, where brotli is installed, a brotli) copy
 # beside each large file for servers that send them.
 #   -DPAGE_DIR= -DWEB_SOURCE= -DICON= -DVERSION= -DRSVG= -DGZIP= [-DBROTLI=]
-foreach(name IN ITEMS manifest.webmanifest folder-file.js)
+foreach(name IN ITEMS manifest.webmanifest folder-file.js progress.js)
   configure_file(${WEB_SOURCE}/${name} ${PAGE_DIR}/${name} COPYONLY)
 endforeach()
 configure_file(${ICON} ${PAGE_DIR}/icon.svg COPYONLY)
@@ -27,7 +27,7 @@ string(REGEX REPLACE ", $" "" sizes "${sizes}")
 set(NUMORA_PAGE_SIZES "{${sizes}}")
 
 # The version: the program's, and a digest of every file the page is made of.
-set(kept index.html ${loaded} folder-file.js manifest.webmanifest icon.svg icon-32.png icon-192.png icon-512.png)
+set(kept index.html ${loaded} folder-file.js progress.js manifest.webmanifest icon.svg icon-32.png icon-192.png icon-512.png)
 set(digests "")
 foreach(name IN LISTS kept)
   if(name STREQUAL "index.html")

@@ -7,30 +7,68 @@
 #include <cstring>
 #include <thread>
 
+#include "report/ReportCsv.h"
+#include "report/ReportFigures.h"
+#include "report/ReportHistories.h"
+#include "report/ReportHtml.h"
 #include "rewards/VisitHistory.h"
-#include "shell/ProgressReport.h"
 
 extern char** environ;
 
 namespace numora {
 
-int writeProgressReport(DiskFolder& folder, int64_t today, std::ostream& notes) {
-    std::optional<std::string> text = readHistoryText(folder);
+namespace {
+
+// A history named on the command line: a folder's history.tsv, or the file itself.
+std::optional<HistoryText> readNamedHistory(const std::filesystem::path& path, std::ostream& notes) {
+    std::error_code error;
+    const bool isFolder = std::filesystem::is_directory(path, error);
+    const std::filesystem::path file = isFolder ? path / HistoryFileName : path;
+    DiskFolder folder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
+    const std::string name = file.filename().string();
+    std::optional<std::string> text;
+    if (folder.nameTaken(name)) text = readHistoryText(folder, name);
     if (!text) {
-        notes << "numora: " << HistoryFileName << " cannot be read\n";
-        return 1;
+        notes << "numora: cannot read the history " << file.string() << ": "
+              << (folder.nameTaken(name) ? "it is no readable file" : "there is no such file") << '\n';
+        return std::nullopt;
     }
-    VisitHistory history = parseVisitHistory(*text, notes);
-    std::string html = progressReportHtml(summariseVisits(history.visits, today), today, history.visits.size(),
-                                          history.linesLeftOut);
+    return HistoryText{file.string(), std::move(*text)};
+}
+
+}  // namespace
+
+std::string_view reportFileName(ReportKind kind) { return kind == ReportKind::Csv ? CsvFileName : ReportFileName; }
+
+int writeProgressReport(DiskFolder& folder, const std::vector<std::filesystem::path>& named, ReportKind kind,
+                        int64_t today, std::ostream& notes) {
+    std::vector<HistoryText> texts;
+    if (named.empty()) {
+        std::optional<std::string> text = readHistoryText(folder);
+        if (!text) {
+            notes << "numora: " << HistoryFileName << " cannot be read\n";
+            return 1;
+        }
+        texts.push_back({(folder.directory() / HistoryFileName).string(), std::move(*text)});
+    }
+    for (const std::filesystem::path& path : named) {
+        std::optional<HistoryText> text = readNamedHistory(path, notes);
+        if (!text) return 1;
+        texts.push_back(std::move(*text));
+    }
+    const ReportHistories histories = readHistories(texts, notes);
+    const std::string report = kind == ReportKind::Csv
+                                   ? visitsCsv(histories)
+                                   : progressReportHtml(histories, childFigures(histories.visits, today), today);
+    const std::string_view fileName = reportFileName(kind);
     errno = 0;
-    std::unique_ptr<PlatformFile> file = folder.createFileInPlaceOfLink(ReportFileName);
-    if (!file || !file->write(std::span(reinterpret_cast<const uint8_t*>(html.data()), html.size())) || !file->close()) {
+    std::unique_ptr<PlatformFile> file = folder.createFileInPlaceOfLink(fileName);
+    if (!file || !file->write(std::span(reinterpret_cast<const uint8_t*>(report.data()), report.size())) || !file->close()) {
         const int error = errno;
         // The folder's note says why when what stands in the page's place is not the program's to replace.
         const DiskFolder::FileNote& note = folder.lastFileNote();
-        const bool noteSaysWhy = note.name == ReportFileName && !note.where.starts_with("The folder is ");
-        notes << "numora: cannot write " << ReportFileName << " in " << folder.directory().string() << ": "
+        const bool noteSaysWhy = note.name == fileName && !note.where.starts_with("The folder is ");
+        notes << "numora: cannot write " << fileName << " in " << folder.directory().string() << ": "
               << (noteSaysWhy ? note.where : error != 0 ? std::strerror(error) : "the folder takes no new file") << '\n';
         return 1;
     }

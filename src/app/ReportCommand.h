@@ -6,16 +6,25 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/common/DiskFolder.h"
 
 namespace numora {
 
-// Writes the report of folder's history, today being a date in days since 1970-01-01; the history's
-// unreadable lines are named on notes. The page replaces a symbolic link of its name rather than
-// writing where it leads: in a shared folder anyone could make it lead to another user's file.
-// Returns the exit status: 0, or 1 when the report cannot be written (the folder and why on notes).
-int writeProgressReport(DiskFolder& folder, int64_t today, std::ostream& notes);
+// What numora --report makes: the page, or the visits as CSV for a spreadsheet.
+enum class ReportKind { Page, Csv };
+
+// Writes into folder the report of the histories named (a history file, or a folder holding
+// history.tsv), or with none of folder's own history, today being a date in days since 1970-01-01;
+// the histories' unreadable lines are named on notes. The file replaces a symbolic link of its name
+// rather than writing where it leads: in a shared folder anyone could make it lead to another user's
+// file. Returns the exit status: 0, or 1 when a history named cannot be read or the report cannot be
+// written (which file, and why, on notes).
+int writeProgressReport(DiskFolder& folder, const std::vector<std::filesystem::path>& histories, ReportKind kind,
+                        int64_t today, std::ostream& notes);
+// The name of the file writeProgressReport writes.
+std::string_view reportFileName(ReportKind kind);
 
 // How long openInBrowser waits to hear how xdg-open did: a browser it starts may keep it until it is closed.
 inline constexpr std::chrono::milliseconds BrowserAnswerWait{2000};

@@ -15,7 +15,6 @@
 #include "platform/common/DiskFolder.h"
 #include "platform/common/WallClock.h"
 #include "platform/sdl/SdlMachine.h"
-#include "shell/ProgressReport.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ constexpr const char* Help =
     "Brinwick Numora: an arithmetic game for children aged 4 to 7.\n"
     "\n"
     "usage: numora [--aspect square] [--fullscreen] [--scan SECONDS] [SWITCH]\n"
-    "       numora --report\n"
+    "       numora --report [--csv] [HISTORY...]\n"
     "  Run in a folder that holds the thirteen data files (QIL*.DAT), it keeps its settings there in\n"
     "  QIL.CFG and the name of a single child in QIL.NAM. Run anywhere else, it reads the installed\n"
     "  data files (share/games/numora under the installation prefix) and keeps QIL.CFG, QIL.NAM and\n"
@@ -43,6 +42,9 @@ constexpr const char* Help =
     "The progress report (instead of the game):\n"
     "  --report          write progress-report.html from the visit history (history.tsv, beside\n"
     "                    QIL.CFG) and open it in the browser; no game is started\n"
+    "  --report HISTORY...  the same from the histories of other computers, together: each a\n"
+    "                    history file or a folder holding history.tsv (the children side by side)\n"
+    "  --csv             with --report: write every visit to progress-report.csv for a spreadsheet\n"
     "\n"
     "Switches (only the first one counts):\n"
     "  P      the previews of the other two volumes, then exit\n"
@@ -88,13 +90,15 @@ std::optional<std::filesystem::path> songRecordingsFolder() {
     return cache / "Brinwick" / "Numora" / "songs";
 }
 
-// The report is opened in the browser; without one, its path is printed.
-int writeAndOpenReport(const numora::Folders& folders) {
+// The page is opened in the browser; without one, its path is printed, as the CSV's always is.
+int writeAndOpenReport(const numora::Folders& folders, const std::vector<std::filesystem::path>& histories,
+                       numora::ReportKind kind) {
     numora::DiskFolder folder(folders.program, folders.installedData);
-    int status = numora::writeProgressReport(folder, numora::readWallClock().day, std::cerr);
+    int status = numora::writeProgressReport(folder, histories, kind, numora::readWallClock().day, std::cerr);
     if (status != 0) return status;
-    std::filesystem::path page = folders.program / numora::ReportFileName;
-    if (numora::openInBrowser(page, std::cerr) == numora::BrowserOpening::Failed) std::cout << page.string() << '\n';
+    std::filesystem::path file = folders.program / numora::reportFileName(kind);
+    if (kind == numora::ReportKind::Csv || numora::openInBrowser(file, std::cerr) == numora::BrowserOpening::Failed)
+        std::cout << file.string() << '\n';
     return 0;
 }
 
@@ -106,6 +110,7 @@ int main(int argc, char** argv) {
     WindowOptions window;
     window.songRecordings = songRecordingsFolder();
     bool report = false;
+    ReportKind reportKind = ReportKind::Page;
     AccessOptions access;
     while (!arguments.empty()) {
         if (arguments[0] == "--help" || arguments[0] == "-h") {
@@ -118,6 +123,8 @@ int main(int argc, char** argv) {
         }
         if (arguments[0] == "--report") {
             report = true;
+        } else if (arguments[0] == "--csv") {
+            reportKind = ReportKind::Csv;
         } else if (arguments[0] == "--fullscreen") {
             window.fullscreen = true;
         } else if (arguments[0] == "--aspect" && arguments.size() > 1 &&
@@ -144,7 +151,11 @@ int main(int argc, char** argv) {
         Folders folders = chooseFolders(std::filesystem::current_path(), installedDataFolder(), userDataFolder);
         // SDL's message names the folder it tried to make and why it could not.
         if (folders.fallbackNotice) std::cerr << "numora: " << SDL_GetError() << "; " << *folders.fallbackNotice << "\n";
-        if (report) return writeAndOpenReport(folders);
+        if (reportKind == ReportKind::Csv && !report) {
+            std::cerr << "numora: --csv goes with --report (see numora --help)\n";
+            return 2;
+        }
+        if (report) return writeAndOpenReport(folders, {arguments.begin(), arguments.end()}, reportKind);
         SdlMachine machine(folders.program, folders.installedData, window);
         int status = runOn(machine, arguments, unobserved(), access);
         if (status != 0) machine.reportStop();

@@ -36,23 +36,40 @@ void revealVisit(Program& program, const AreaVisit& visit) {
     }
 }
 
-// Problem after problem until the visit is complete or left.
-void playProblems(Program& program, AreaVisit& visit, uint8_t area) {
+// A problem that had a wrong try is named among the visit's missed problems.
+void noteIfMissed(Program& program, const AreaVisit& visit) {
+    if (program.visit.firstAttempt) return;
+    if (std::string name = visit.problemName(); !name.empty()) noteMissedProblem(program, std::move(name));
+}
+
+// Problem after problem until the visit is complete or left; problemOpen tells whether the last one
+// posed was left unfinished.
+void playProblems(Program& program, AreaVisit& visit, uint8_t area, bool& problemOpen) {
     do {
         if (program.nextAction != ActionToMenu) {
             program.visit.firstAttempt = true;
             program.visit.answeredRight = false;
             program.mouse.clicked = false;
             ++program.visit.problemsAttempted;
+            problemOpen = true;
             visit.poseProblem();
         }
         while (program.nextAction == ActionPlaying && !visit.problemSolved()) {
             visit.frame();
             pollPlayKeys(program);
         }
-        if (visit.problemSolved() || program.nextAction == ActionProblemDone)
+        if (visit.problemSolved() || program.nextAction == ActionProblemDone) {
+            problemOpen = false;
+            noteIfMissed(program, visit);
             finishProblem(program, area, visit.problemsPosed());
+        }
     } while (program.nextAction == ActionPlaying);
+}
+
+// The problem on the screen when the visit was left counts as recordVisit counts it: unless it was
+// left with Esc before its right answer.
+void noteOpenProblem(Program& program, const AreaVisit& visit, bool problemOpen) {
+    if (problemOpen && (program.nextAction != ActionToMenu || program.visit.answeredRight)) noteIfMissed(program, visit);
 }
 
 }  // namespace
@@ -94,17 +111,19 @@ void runVisit(Program& program, AreaVisit& visit) {
     if (!inDemo(program)) blackPalette(program);
     visit.load();
     program.nextAction = ActionPlaying;
-    program.visit = VisitState{.startedAt = program.machine.localSeconds()};
+    program.visit = VisitState{};
+    program.visit.startedAt = program.machine.localSeconds();
     program.sparkle.countdown = 0;
     highlightFirstChoice(program);
     // In the attract loop the visit's first presentation wipes in, even one the area makes as it
     // builds its background.
     if (inDemo(program)) program.presentation.demoWipePending = true;
+    bool problemOpen = false;
     try {
         visit.buildBackground();
         revealVisit(program, visit);
         setAreaMouseWindow(program, area);
-        playProblems(program, visit, area);
+        playProblems(program, visit, area, problemOpen);
         closeChoices(program);
         program.mouse.pressSpent = false;
         visit.leave();
@@ -116,9 +135,11 @@ void runVisit(Program& program, AreaVisit& visit) {
         if (inDemo(program)) throw;
         if (program.nextAction == ActionPlaying || program.nextAction == ActionProblemDone)
             program.nextAction = ActionQuit;
+        noteOpenProblem(program, visit, problemOpen);
         recordVisit(program, area);
         throw;
     }
+    noteOpenProblem(program, visit, problemOpen);
     recordVisit(program, area);
 }
 
@@ -169,6 +190,13 @@ void forgetPressesBeforeAnswers(Program& program) {
     program.mouse.clicked = false;
     program.mouse.pressSpent = program.mouse.buttons != 0;
 }
+
+void countWrongTry(Program& program) {
+    program.visit.firstAttempt = false;
+    if (program.visit.wrongTries < UINT16_MAX) ++program.visit.wrongTries;
+}
+
+void noteMissedProblem(Program& program, std::string name) { program.visit.missedProblems.push_back(std::move(name)); }
 
 void awardCoin(Program& program) {
     ++program.visit.visitCoins;

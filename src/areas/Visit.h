@@ -7,6 +7,7 @@
 // as its row of the sections table.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "graphics/Pictures.h"
@@ -45,6 +46,9 @@ public:
     virtual void freeBlocks() = 0;
     // The colours the visit fades in to and out from.
     virtual const Palette& palette() const;
+    // The problem on the screen as the visit history names it when it was missed ("7-3"); empty for
+    // an area whose problem holds several answers, which notes each missed one itself.
+    virtual std::string problemName() const { return {}; }
 
 protected:
     // The hooks of the shared frame, in the order it calls them.
@@ -88,6 +92,12 @@ inline constexpr std::string_view InstructionsEscapeLine = "Hit the [Esc] key to
 // answers them (a tap as the wave drew back, as a penguin walked home), and a press still held is
 // spent until it is let go. In the attract loop every press still ends the show.
 void forgetPressesBeforeAnswers(Program& program);
+// A wrong choice: the problem on the screen is no longer right at the first try, and the try is
+// counted for the visit history.
+void countWrongTry(Program& program);
+// An answer found after a wrong try, for the visit history; the runner notes the problems it knows by
+// problemName itself.
+void noteMissedProblem(Program& program, std::string name);
 // The first-attempt coin along the top edge, turning for 13 frames before it rests.
 void awardCoin(Program& program);
 // The end-of-visit bookkeeping: the coins into the total, the latest and best visit, and a line in

@@ -8,6 +8,7 @@
 #include "input/Clock.h"
 #include "input/Keys.h"
 #include "program/Program.h"
+#include "sound/SpokenName.h"
 
 namespace numora {
 
@@ -59,6 +60,7 @@ void moveHighlight(Program& program, int by) {
     const int count = static_cast<int>(choices.offered.size());
     choices.highlighted = ((choices.highlighted + by) % count + count) % count;
     tellHighlight(program);
+    sayChoiceName(program, choices.offered[static_cast<std::size_t>(choices.highlighted)].name);
 }
 
 void pressAt(Program& program, int16_t x, int16_t y) {

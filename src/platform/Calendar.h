@@ -42,6 +42,12 @@ constexpr bool isRealDate(CalendarDate date) {
 // Monday is 0, Sunday 6; 1970-01-01 was a Thursday.
 constexpr int weekdayOf(int64_t days) { return static_cast<int>(((days % 7) + 7 + 3) % 7); }
 
+inline constexpr int64_t DaySeconds = 24 * 60 * 60;
+// The day of a moment given in seconds since 1970-01-01 00:00, before 1970 too.
+constexpr int64_t dayOfMoment(int64_t seconds) {
+    return seconds >= 0 ? seconds / DaySeconds : (seconds - DaySeconds + 1) / DaySeconds;
+}
+
 static_assert(daysFromDate({2000, 3, 1}) == 11017 && dateFromDays(11017) == CalendarDate{2000, 3, 1});
 static_assert(weekdayOf(daysFromDate({2026, 12, 14})) == 0);
 

@@ -10,6 +10,7 @@
 #include "platform/Observer.h"
 #include "platform/Platform.h"
 #include "program/Actions.h"
+#include "program/ChildPicturesState.h"
 #include "program/Choices.h"
 #include "program/Household.h"
 #include "program/InputState.h"
@@ -49,6 +50,7 @@ struct Program {
     bool showTextScreens = true;
     Settings settings;
     SoundState sound;
+    ChildPicturesState childPictures;
     ProgressRecord progress;
     std::string playerName = MascotName;
     Household household;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace numora {
 
@@ -25,6 +27,10 @@ struct VisitState {
     // The problem on the screen has had its right answer: it counts even if the visit is left now.
     bool answeredRight = false;
     int64_t startedAt = 0;  // the machine's local seconds when the visit began
+    // For the visit history: every wrong choice, and the problems solved after one, named as the
+    // history names them.
+    uint16_t wrongTries = 0;
+    std::vector<std::string> missedProblems;
 };
 
 }  // namespace numora

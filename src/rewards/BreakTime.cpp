@@ -6,6 +6,7 @@
 #include "program/Program.h"
 #include "scenes/PagesScreen.h"
 #include "scenes/Scene.h"
+#include "sound/SpokenHelp.h"
 
 namespace numora {
 
@@ -27,11 +28,15 @@ public:
         presentFrame(program);
     }
     void show() override { fadeIn(program, palette(), FadeSteps, FadeDelayMs); }
+    void begin() override { sayHelp(program, HelpLine::TimeForABreak); }
     uint8_t step() override {
         return waitForTouchStep({.idleLimit = BreakIdleLimit, .start = TouchWait::Start::ReleaseThenDropKeys,
                                  .end = TouchWait::End::ReleaseThenDropKeys});
     }
-    void end(uint8_t) override { program.idle.expired = false; }
+    void end(uint8_t) override {
+        stopHelp(program);
+        program.idle.expired = false;
+    }
 };
 
 }  // namespace

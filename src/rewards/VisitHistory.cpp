@@ -13,11 +13,13 @@ namespace numora {
 
 namespace {
 
-constexpr int64_t DaySeconds = 24 * 60 * 60;
 // Larger figures than these are no visit of this program.
 constexpr unsigned MostProblems = 255;
 constexpr unsigned MostSeconds = 7 * 24 * 60 * 60;
-constexpr std::size_t FieldCount = 7;
+constexpr unsigned MostWrongTries = 9999;
+constexpr std::size_t ShortFieldCount = 7, FieldCount = 9;
+// A missed problem is a number or a sum of two ("10", "3+4", "10-7").
+constexpr std::size_t LongestProblemName = 5;
 
 std::vector<std::string_view> splitFields(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -50,7 +52,7 @@ std::optional<int64_t> parseMoment(std::string_view text) {
 }
 
 std::string formatMoment(int64_t seconds) {
-    int64_t days = seconds >= 0 ? seconds / DaySeconds : (seconds - DaySeconds + 1) / DaySeconds;
+    int64_t days = dayOfMoment(seconds);
     int64_t ofDay = seconds - days * DaySeconds;
     CalendarDate date = dateFromDays(days);
     char text[32];
@@ -69,6 +71,27 @@ std::string nameForLine(std::string_view name) {
     return clean;
 }
 
+bool isProblemName(std::string_view name) {
+    if (name.empty() || name.size() > LongestProblemName || name.find_first_not_of("0123456789+-") != std::string_view::npos)
+        return false;
+    const std::size_t sign = name.find_first_of("+-");
+    return sign == std::string_view::npos || (sign > 0 && sign + 1 < name.size() && name.find_first_of("+-", sign + 1) == std::string_view::npos);
+}
+
+// The missed column: the names separated by single spaces, or NothingMissed.
+std::optional<std::vector<std::string>> parseMissed(std::string_view text) {
+    std::vector<std::string> names;
+    if (text == NothingMissed) return names;
+    for (std::size_t start = 0;;) {
+        const std::size_t space = text.find(' ', start);
+        const std::string_view name = text.substr(start, space - start);
+        if (!isProblemName(name)) return std::nullopt;
+        names.emplace_back(name);
+        if (space == std::string_view::npos) return names;
+        start = space + 1;
+    }
+}
+
 void note(Program& program, std::string_view message) {
     program.machine.reportProblem("numora: " + std::string(HistoryFileName) + ": " + std::string(message));
 }
@@ -78,13 +101,22 @@ void note(Program& program, std::string_view message) {
 std::string formatVisitLine(const VisitEntry& visit) {
     return formatMoment(visit.startedAt) + '\t' + nameForLine(visit.child) + '\t' + std::to_string(visit.area) + '\t' +
            std::to_string(visit.problems) + '\t' + std::to_string(visit.coins) + '\t' +
-           (visit.finished ? "yes" : "no") + '\t' + std::to_string(visit.seconds);
+           (visit.finished ? "yes" : "no") + '\t' + std::to_string(visit.seconds) +
+           // A visit of an earlier version, carried into another history, says no more than it knew.
+           (visit.triesKept ? '\t' + std::to_string(visit.wrongTries) + '\t' + missedText(visit.missed) : "");
+}
+
+std::string missedText(const std::vector<std::string>& missed) {
+    if (missed.empty()) return std::string(NothingMissed);
+    std::string text;
+    for (const std::string& name : missed) text += (text.empty() ? "" : " ") + name;
+    return text;
 }
 
 std::optional<VisitEntry> parseVisitLine(std::string_view line) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     std::vector<std::string_view> fields = splitFields(line);
-    if (fields.size() != FieldCount) return std::nullopt;
+    if (fields.size() != FieldCount && fields.size() != ShortFieldCount) return std::nullopt;
     VisitEntry visit;
     auto started = parseMoment(fields[0]);
     auto area = parseCount(fields[2], 5);
@@ -102,10 +134,18 @@ std::optional<VisitEntry> parseVisitLine(std::string_view line) {
     visit.coins = *coins;
     visit.finished = fields[5] == "yes";
     visit.seconds = *seconds;
+    if (fields.size() == FieldCount) {
+        auto wrong = parseCount(fields[7], MostWrongTries);
+        auto missed = parseMissed(fields[8]);
+        if (!wrong || !missed || missed->size() > *problems || missed->size() > *wrong) return std::nullopt;
+        visit.triesKept = true;
+        visit.wrongTries = *wrong;
+        visit.missed = std::move(*missed);
+    }
     return visit;
 }
 
-VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes) {
+VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes, std::string_view source) {
     VisitHistory history;
     std::size_t lineNumber = 0;
     for (std::size_t start = 0; start < text.size();) {
@@ -114,20 +154,20 @@ VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes) {
         start = end + 1;
         ++lineNumber;
         if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line == HistoryHeader || line.empty()) continue;
+        if (line == HistoryHeader || line == ShortHistoryHeader || line.empty()) continue;
         if (std::optional<VisitEntry> visit = parseVisitLine(line)) {
             history.visits.push_back(std::move(*visit));
         } else {
             ++history.linesLeftOut;
-            notes << "numora: " << HistoryFileName << " line " << lineNumber << " is not a visit; it is left out\n";
+            notes << "numora: " << source << " line " << lineNumber << " is not a visit; it is left out\n";
         }
     }
     return history;
 }
 
-std::optional<std::string> readHistoryText(Folder& folder) {
-    if (!folder.nameTaken(HistoryFileName)) return std::string();
-    std::unique_ptr<PlatformFile> file = folder.openFile(HistoryFileName);
+std::optional<std::string> readHistoryText(Folder& folder, std::string_view name) {
+    if (!folder.nameTaken(name)) return std::string();
+    std::unique_ptr<PlatformFile> file = folder.openFile(name);
     uint64_t size = 0;
     if (!file || !file->size(size)) return std::nullopt;
     // Of a file grown past the limit only its newest lines are read: they are all it keeps.
@@ -143,7 +183,9 @@ std::optional<std::string> readHistoryText(Folder& folder) {
 
 std::string historyWithLines(std::string_view text, const std::vector<std::string>& newLines) {
     std::string body(text);
-    if (body.starts_with(HistoryHeader)) body.erase(0, std::min(body.size(), body.find('\n') + 1));
+    const std::string_view firstLine = std::string_view(body).substr(0, body.find_first_of("\r\n"));
+    if (firstLine == HistoryHeader || firstLine == ShortHistoryHeader)
+        body.erase(0, std::min(body.size(), body.find('\n') + 1));
     if (!body.empty() && !body.ends_with('\n')) body += '\n';
     for (const std::string& line : newLines) body += line + '\n';
     const std::size_t lines = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
@@ -165,27 +207,37 @@ void keepVisit(Program& program, uint8_t area) {
     visit.coins = state.visitCoins;
     visit.finished = program.nextAction == ActionVisitComplete;
     visit.seconds = static_cast<unsigned>(std::clamp<int64_t>(program.machine.localSeconds() - state.startedAt, 0, MostSeconds));
+    visit.triesKept = true;
+    visit.wrongTries = std::min<unsigned>(state.wrongTries, MostWrongTries);
+    visit.missed = state.missedProblems;
+    if (visit.missed.size() > visit.problems) visit.missed.resize(visit.problems);
     program.unsavedVisitLines.push_back(formatVisitLine(visit));
     keepUnsavedVisits(program);
+}
+
+HistorySave addToHistory(Folder& folder, const std::vector<std::string>& lines, std::chrono::milliseconds lockWait) {
+    // Another copy of the game may be between reading the history and replacing it.
+    std::unique_ptr<FolderLock> lock = folder.lockFolder(lockWait);
+    if (!lock) return HistorySave::Held;
+    std::optional<std::string> old = readHistoryText(folder);
+    if (!old) return HistorySave::Unreadable;
+    std::string text = historyWithLines(*old, lines);
+    std::unique_ptr<PlatformFile> file = folder.createFile(HistoryFileName);
+    if (!file || !file->write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) || !file->close())
+        return HistorySave::Unwritable;
+    return HistorySave::Saved;
 }
 
 void keepUnsavedVisits(Program& program, std::chrono::milliseconds lockWait) {
     std::vector<std::string>& lines = program.unsavedVisitLines;
     if (lines.empty()) return;
-    // Another copy of the game may be between reading the history and replacing it.
-    std::unique_ptr<FolderLock> lock = program.machine.lockFolder(lockWait);
-    if (!lock) {
+    switch (addToHistory(program.machine, lines, lockWait)) {
+    case HistorySave::Held:
         note(program, "is being saved by another copy of the game; this visit is added at the next save");
         return;
-    }
-    std::optional<std::string> old = readHistoryText(program.machine);
-    if (!old) {
-        note(program, "cannot be read; this visit is not added to it");
-    } else {
-        std::string text = historyWithLines(*old, lines);
-        std::unique_ptr<PlatformFile> file = program.machine.createFile(HistoryFileName);
-        if (!file || !file->write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) || !file->close())
-            note(program, "cannot be written; this visit is not added to it");
+    case HistorySave::Unreadable: note(program, "cannot be read; this visit is not added to it"); break;
+    case HistorySave::Unwritable: note(program, "cannot be written; this visit is not added to it"); break;
+    case HistorySave::Saved: break;
     }
     lines.clear();
 }

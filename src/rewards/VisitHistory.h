@@ -19,7 +19,12 @@ namespace numora {
 struct Program;
 
 inline constexpr std::string_view HistoryFileName = "history.tsv";
-inline constexpr std::string_view HistoryHeader = "started\tchild\tarea\tproblems\tcoins\tfinished\tseconds";
+inline constexpr std::string_view HistoryHeader =
+    "started\tchild\tarea\tproblems\tcoins\tfinished\tseconds\twrong\tmissed";
+// The header of the files written before the wrong tries were kept, whose lines end at seconds.
+inline constexpr std::string_view ShortHistoryHeader = "started\tchild\tarea\tproblems\tcoins\tfinished\tseconds";
+// The missed column of a visit that missed nothing.
+inline constexpr std::string_view NothingMissed = "-";
 // Ten visits a day for ten years; the oldest lines go first.
 inline constexpr std::size_t HistoryVisitLimit = 36500;
 // A file this large holds more than visits; its oldest lines go too.
@@ -38,10 +43,18 @@ struct VisitEntry {
     unsigned coins = 0;     // the problems right at the first try
     bool finished = false;  // false: left with Esc, Alt-X or a closed window
     unsigned seconds = 0;
+    // Lines written before the wrong tries were kept say nothing of them.
+    bool triesKept = false;
+    unsigned wrongTries = 0;
+    // The problems solved after a wrong try (in Sand Brushing the pictures), as the area names them:
+    // "7" counting seven or the word for seven, "4" the seahorse of 4, "3+4", "7-3".
+    std::vector<std::string> missed;
     bool operator==(const VisitEntry&) const = default;
 };
 
 std::string formatVisitLine(const VisitEntry& visit);
+// The missed column of the visit history.
+std::string missedText(const std::vector<std::string>& missed);
 // Nothing for a line that is not a visit in this form.
 std::optional<VisitEntry> parseVisitLine(std::string_view line);
 
@@ -50,12 +63,17 @@ struct VisitHistory {
     std::size_t linesLeftOut = 0;    // lines that are not visits, the header and blank lines aside
 };
 
-// The visits of the file's text; each line left out is named on notes.
-VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes);
+// The visits of the file's text; each line left out is named on notes, with source as the file's name.
+VisitHistory parseVisitHistory(std::string_view text, std::ostream& notes, std::string_view source = HistoryFileName);
 // The file's text, empty when there is none; of a file beyond HistoryByteLimit only its newest lines.
-std::optional<std::string> readHistoryText(Folder& folder);
+std::optional<std::string> readHistoryText(Folder& folder, std::string_view name = HistoryFileName);
 // The file with the lines added, its oldest lines dropped beyond the limits.
 std::string historyWithLines(std::string_view text, const std::vector<std::string>& lines);
+
+// How adding lines to the history went: Held, when another copy of the game held it past the wait.
+enum class HistorySave { Saved, Held, Unreadable, Unwritable };
+// The lines added to folder's history, read and replaced under the folder's lock.
+HistorySave addToHistory(Folder& folder, const std::vector<std::string>& lines, std::chrono::milliseconds lockWait);
 
 // The visit now being recorded, into the history; a history that cannot be read or written is
 // named on standard error and the game goes on.

@@ -13,7 +13,7 @@ void choosePlayer(Program& program) {
         askNameOnClearScreen(program, program.playerName);
         return;
     }
-    GridPage page{.sceneName = "who", .title = "Who is playing?"};
+    GridPage page{.sceneName = "who", .title = "Who is playing?", .greeting = HelpLine::WhoIsPlaying};
     for (const Child& child : program.household.children)
         page.tiles.push_back({.picture = child.picture, .label = child.name});
     page.tiles.push_back({.symbol = "?", .label = "Someone else", .name = {.line = "someone else"}});

@@ -15,6 +15,7 @@
 #include "scenes/Pointer.h"
 #include "scenes/Rectangles.h"
 #include "scenes/Scene.h"
+#include "scenes/SpokenMenu.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
 
@@ -76,12 +77,16 @@ public:
     }
     // The page is on the display already; only its colours come up.
     void show() override { fadeIn(program, palette(), FadeSteps, FadeDelayMs); }
-    void begin() override { drawPointerAtMouse(program); }
+    void begin() override {
+        drawPointerAtMouse(program);
+        if (page_.greeting) speech_.greet(program, *page_.greeting);
+    }
     std::vector<Choice> choices() const override { return pageChoices(); }
 
     uint8_t step() override {
         uint8_t choice = ChoiceNone;
         menuStep(program, palette(), ChoiceReturn, choice);
+        speech_.step(program, choice);
         if (choice != ChoicePageBack && choice != ChoicePageAhead) return choice;
         playEffect(program, EffectTick);
         first_ = choice == ChoicePageBack ? first_ - GridTilesPerPage : first_ + GridTilesPerPage;
@@ -166,6 +171,7 @@ private:
 
     const GridPage& page_;
     std::size_t first_;
+    SpokenMenu speech_;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "program/Choices.h"
+#include "sound/SpokenHelpFile.h"
 
 namespace numora {
 
@@ -30,6 +31,8 @@ struct GridPage {
     // What the grown-up should know now ("There is a Mia already."), shown in the title's place.
     std::string note = {};
     std::size_t firstShown = 0;  // the tile the first page shown starts with (rounded to its page)
+    // Said once a run when the page first appears, for a child who cannot read its title.
+    std::optional<HelpLine> greeting = {};
 };
 
 inline constexpr std::size_t GridTilesPerPage = 8;

@@ -18,6 +18,7 @@
 #include "scenes/Scene.h"
 #include "sound/Effects.h"
 #include "sound/Sound.h"
+#include "sound/SpokenHelp.h"
 
 namespace numora {
 
@@ -58,6 +59,7 @@ public:
         flushKeyboard(program);
         waitMouseRelease(program);
         drawPointerAtMouse(program);
+        sayHelp(program, HelpLine::AskGrownUp);
     }
 
     uint8_t step() override {
@@ -84,6 +86,7 @@ public:
     }
 
     void end(uint8_t choice) override {
+        stopHelp(program);
         program.idle.expired = false;
         if (choice == Passed) playEffect(program, EffectCoin);
         waitMouseRelease(program);

@@ -10,6 +10,7 @@
 #include "input/Mouse.h"
 #include "input/Random.h"
 #include "previews/Previews.h"
+#include "resources/ChildPictures.h"
 #include "resources/ResidentBlocks.h"
 #include "program/Program.h"
 #include "resources/HouseholdFile.h"
@@ -105,6 +106,7 @@ void startUp(Program& program) {
     loadResidentBlocks(program);
     loadEffectClips(program);
     loadSpokenHelp(program);
+    loadChildPictures(program);
     resetScores(program);
     program.sound.currentVoiceClip = 0;
     program.playerName = MascotName;

@@ -42,8 +42,16 @@ enum class HelpLine : uint8_t {
     MenuSandBrushing,
     MenuExit,
     Choose,
+    WhoIsPlaying,
+    SomeoneElse,
+    PageBack,
+    PageAhead,
+    PageReturn,
+    AskGrownUp,
+    NotToday,
+    TimeForABreak,
 };
-inline constexpr std::size_t HelpLineCount = 16;
+inline constexpr std::size_t HelpLineCount = 24;
 
 inline constexpr HelpLine instructionsHelp(uint8_t area) {
     return static_cast<HelpLine>(static_cast<uint8_t>(HelpLine::WavesInstructions) + area - 1);
@@ -59,7 +67,8 @@ inline constexpr std::array<std::string_view, HelpLineCount> HelpLineNames = {
     "instructions 1", "instructions 2", "instructions 3", "instructions 4", "instructions 5",
     "start",          "unfinished",     "pause",          "menu 0",         "menu 1",
     "menu 2",         "menu 3",         "menu 4",         "menu 5",         "menu 6",
-    "choose",
+    "choose",         "who",            "someone else",   "page back",      "page ahead",
+    "page return",    "ask grown-up",   "not today",      "break",
 };
 
 }  // namespace numora

@@ -160,6 +160,7 @@ TEST(FrameClick, InTheAttractLoopATouchEndsTheShowAndTheTimeOutEndsTheDemonstrat
 struct AloneVisit {
     std::vector<std::string> events;
     ProgressRecord progress;
+    VisitState visit;
 };
 AloneVisit playAlone(uint8_t area, AutoplayMode mode, const std::function<void(HeadlessMachine&)>& act) {
     TempDirectory dir;
@@ -173,7 +174,7 @@ AloneVisit playAlone(uint8_t area, AutoplayMode mode, const std::function<void(H
     bench.program.progress.instructionsShown[area] = true;
     bench.machine.setStepObserver([&] { act(bench.machine); });
     section(area).entry(bench.program);
-    return {bench.machine.events(), bench.program.progress};
+    return {bench.machine.events(), bench.program.progress, bench.program.visit};
 }
 
 // When the event (without its time) comes for the nth time, 1 for the first.
@@ -202,6 +203,27 @@ TEST(RecordVisit, EscWhileASolvedProblemIsRewardedCountsThatProblemInEveryArea) 
         ASSERT_TRUE(escAt) << int(c.area);
         EXPECT_EQ(visit.progress.lastVisit[c.area], 0) << int(c.area) << ": every problem had a wrong try first";
         EXPECT_EQ(visit.progress.lastVisit[c.area + ProblemsIndex], 3) << int(c.area) << ": the third was solved";
+        EXPECT_EQ(visit.visit.missedProblems.size(), 3u) << int(c.area) << ": the history misses what the scoreboard counts";
+        EXPECT_GE(visit.visit.wrongTries, 3u) << int(c.area);
+    }
+}
+
+// Esc after a wrong try and before the right answer: the problem on the screen is not counted, so it
+// is not missed either, but its wrong try is.
+TEST(RecordVisit, EscAfterAWrongTryLeavesThatProblemOutOfTheMissedButCountsTheTry) {
+    for (uint8_t area : {AreaWaves, AreaSeahorses}) {
+        std::optional<uint64_t> escAt;
+        AloneVisit visit = playAlone(area, AutoplayMode::WrongFirst, [&](HeadlessMachine& machine) {
+            if (!escAt) {
+                if (auto wrong = timeOfNth(machine.events(), "effect 10", 1)) escAt = *wrong + 100;
+            } else if (machine.now() == *escAt) {
+                machine.typeKey(27);
+            }
+        });
+        ASSERT_TRUE(escAt) << int(area);
+        EXPECT_EQ(visit.progress.lastVisit[area + ProblemsIndex], 0) << int(area);
+        EXPECT_TRUE(visit.visit.missedProblems.empty()) << int(area);
+        EXPECT_EQ(visit.visit.wrongTries, 1u) << int(area);
     }
 }
 

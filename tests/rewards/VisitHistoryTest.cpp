@@ -21,9 +21,9 @@ int64_t at(CalendarDate date, int hour, int minute) {
     return daysFromDate(date) * 86400 + (hour * 60 + minute) * 60;
 }
 
-const VisitEntry Monday{at({2026, 3, 9}, 9, 5), "Lu", 4, 10, 8, true, 312};
-const VisitEntry Tuesday{at({2026, 3, 10}, 17, 40), "Lu", 1, 3, 1, false, 95};
-const VisitEntry Friday{at({2026, 3, 13}, 8, 0), "Ana", 5, 5, 5, true, 240};
+const VisitEntry Monday{at({2026, 3, 9}, 9, 5), "Lu", 4, 10, 8, true, 312, true, 3, {"7-3", "10-4"}};
+const VisitEntry Tuesday{at({2026, 3, 10}, 17, 40), "Lu", 1, 3, 1, false, 95, true, 2, {"7"}};
+const VisitEntry Friday{at({2026, 3, 13}, 8, 0), "Ana", 5, 25, 25, true, 240, true, 0, {}};
 
 std::string historyOf(const TempDirectory& dir) {
     std::vector<uint8_t> bytes = dir.readFile(std::string(HistoryFileName));
@@ -38,10 +38,25 @@ std::vector<VisitEntry> visitsIn(const TempDirectory& dir) {
 }
 
 TEST(VisitHistoryLine, ReadsBackWhatItWritesAndNothingElse) {
-    EXPECT_EQ(formatVisitLine(Monday), "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312");
-    EXPECT_EQ(parseVisitLine(formatVisitLine(Monday)), Monday);
+    EXPECT_EQ(formatVisitLine(Monday), "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312\t3\t7-3 10-4");
+    EXPECT_EQ(formatVisitLine(Friday), "2026-03-13 08:00:00\tAna\t5\t25\t25\tyes\t240\t0\t-");
+    for (const VisitEntry& visit : {Monday, Tuesday, Friday}) EXPECT_EQ(parseVisitLine(formatVisitLine(visit)), visit);
     EXPECT_EQ(parseVisitLine(formatVisitLine(Tuesday) + "\r"), Tuesday) << "a line saved by a Windows editor";
+    // A line of an earlier version, without the wrong tries: read, saying they were not kept.
+    VisitEntry older = Monday;
+    older.triesKept = false;
+    older.wrongTries = 0;
+    older.missed.clear();
+    EXPECT_EQ(parseVisitLine("2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312"), older);
+    EXPECT_EQ(formatVisitLine(older), "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312");
     for (const char* line : {"", "started\tchild\tarea\tproblems\tcoins\tfinished\tseconds",
+                             "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312\t3",  // half of the new columns
+                             "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312\t1\t7-3 10-4",  // more missed than tries
+                             "2026-03-09 09:05:00\tLu\t4\t2\t0\tyes\t312\t5\t7-3 8-2 9-1",  // more missed than problems
+                             "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312\t3\t7-3  10-4",
+                             "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312\t3\t7-3 <b>",
+                             "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312\t3\t7--3", "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312\t3\t",
+                             "2026-03-09 09:05:00\tLu\t4\t10\t8\tyes\t312\t-1\t-",
                              "2026-02-29 09:05:00\tLu\t4\t10\t8\tyes\t312",  // no such day
                              "2026-03-09 9:05:00\tLu\t4\t10\t8\tyes\t312",
                              "2026-03-09 09:05:00\tLu\t0\t10\t8\tyes\t312", "2026-03-09 09:05:00\tLu\t6\t10\t8\tyes\t312",
@@ -250,7 +265,8 @@ TEST(RecordVisit, AddsTheVisitToTheHistoryAsTheScoreboardCountsIt) {
     Bench bench(options);
     Program& program = bench.program;
     program.playerName = "Lu";
-    program.visit = VisitState{.startedAt = bench.machine.localSeconds()};
+    program.visit = VisitState{};
+    program.visit.startedAt = bench.machine.localSeconds();
     bench.machine.advance(95000);
     program.nextAction = ActionToMenu;
     program.visit.visitCoins = 2;
@@ -261,7 +277,7 @@ TEST(RecordVisit, AddsTheVisitToTheHistoryAsTheScoreboardCountsIt) {
     recordVisit(program, 3);
     std::vector<VisitEntry> visits = visitsIn(dir);
     ASSERT_EQ(visits.size(), 2u);
-    EXPECT_EQ(visits[0], (VisitEntry{at({2026, 3, 9}, 9, 0), "Lu", 3, 3, 2, false, 95}))
+    EXPECT_EQ(visits[0], (VisitEntry{at({2026, 3, 9}, 9, 0), "Lu", 3, 3, 2, false, 95, true, 0, {}}))
         << "Esc leaves the problem on screen out, as the scoreboard does";
     EXPECT_TRUE(visits[1].finished);
     EXPECT_EQ(visits[1].problems, 10u);

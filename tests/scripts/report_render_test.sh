@@ -60,5 +60,21 @@ else
   if grep -q "CONSOLE" "$work/chromium.log"; then fail "the console: $(grep CONSOLE "$work/chromium.log")"; fi
 fi
 
+# Another computer's history beside this one's, and the visits as CSV.
+printf 'started\tchild\tarea\tproblems\tcoins\tfinished\tseconds\twrong\tmissed\n2026-03-19 10:00:00\tana \t4\t10\t8\tyes\t240\t3\t7-3 8-5\n' \
+  > "$work/school.tsv"
+rm -f "$page"
+(cd "$folder" && env -i HOME="$work/home" PATH="$work/no-xdg-open" "$numora" --report "$folder" "$work/school.tsv" \
+  > "$work/out" 2> "$work/err") || fail "numora --report with two histories: $(cat "$work/err")"
+[ "$(grep -o '<section class="child">' "$page" | wc -l)" -eq 2 ] || fail "Ana of both histories is not one child beside the other"
+grep -q '<table class="children">' "$page" || fail "no table of the children side by side"
+grep -q 'Missed 7 - 3 and 8 - 5: taking away from 7 and 8' "$page" || fail "the missed problems are not named"
+(cd "$folder" && env -i HOME="$work/home" PATH="$work/no-xdg-open" "$numora" --report --csv > "$work/out" 2> "$work/err") ||
+  fail "numora --report --csv: $(cat "$work/err")"
+[ "$(cat "$work/out")" = "$folder/progress-report.csv" ] || fail "the CSV's path is not printed: $(cat "$work/out")"
+[ "$(head -c 6 "$folder/progress-report.csv")" = "child," ] || fail "the CSV has no header"
+(cd "$folder" && env -i HOME="$work/home" PATH="$work/no-xdg-open" "$numora" --report "$work/nowhere.tsv" > "$work/out" 2> "$work/err")
+[ $? -eq 1 ] && grep -q "cannot read the history $work/nowhere.tsv" "$work/err" || fail "a missing history is not named"
+
 [ "$failures" -eq 0 ] && echo "numora --report: the page is written, opened and rendered"
 exit $((failures > 0))

@@ -313,14 +313,16 @@ TEST(HelpScript, AFaultyScriptIsRefusedNamingTheLine) {
     TempDirectory dir;
     std::string complete = "engine flite\nvoice rms\n";
     for (std::string_view name : HelpLineNames) complete += std::string(name) + ": Words.\n";
+    // The line after the complete script's last.
+    const std::string nextLine = "line " + std::to_string(HelpLineCount + 3) + ": ";
     const struct {
         const char* what;
         std::string text;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"a line missing", complete.substr(0, complete.rfind("choose")), "no line for \"choose\""},
-        {"a line twice", complete + "pause: Again.\n", "line 19: \"pause\" is written twice"},
-        {"an unknown name", complete + "menu 7: Seven.\n", "line 19: no spoken line is called \"menu 7\""},
+        {"a line twice", complete + "pause: Again.\n", nextLine + "\"pause\" is written twice"},
+        {"an unknown name", complete + "menu 7: Seven.\n", nextLine + "no spoken line is called \"menu 7\""},
         {"a line saying nothing", complete.substr(0, complete.rfind("choose")) + "choose:\n",
          "line 18: \"choose\" says nothing"},
         {"an unknown setting", "tempo 3\n" + complete, "line 1: unknown line \"tempo 3\""},

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "Formats.h"
+#include "resources/ChildPicturesFile.h"
 #include "Pcx.h"
 
 namespace numora::assets {
@@ -44,6 +45,14 @@ std::vector<std::string> checkDataFiles(const Manifest& manifest, const std::fil
             std::string fault = blockFault(entry, block);
             if (!fault.empty()) faults.push_back(file.name + ": " + entry.describe() + ": " + fault);
         }
+    }
+    // The children's pictures are optional; when they are there they must be what the program accepts.
+    std::ifstream children(directory / std::string(ChildPicturesFileName), std::ios::binary);
+    if (children) {
+        Bytes bytes((std::istreambuf_iterator<char>(children)), std::istreambuf_iterator<char>());
+        std::vector<std::pair<std::size_t, std::size_t>> entries;
+        std::string fault = checkOwnDataFile(bytes, ChildPicturesLayout, isChildPictureEntry, entries);
+        if (!fault.empty()) faults.push_back(std::string(ChildPicturesFileName) + ": " + fault);
     }
     return faults;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Validates a set of data files against the manifest's layout, without the sources: sizes, Sprites
 // (end mark, runs inside their block and box), Pictures, font tables, compressed screens, palettes,
-// and the signatures of the songs and clips.
+// the signatures of the songs and clips, and the children's pictures when they are there (they are
+// optional, as they are to the program).
 
 #include <filesystem>
 #include <string>

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "AssetError.h"
+#include "ChildPicturesBuilder.h"
 #include "Pcx.h"
 #include "platform/common/CommonMachine.h"
 
@@ -108,6 +109,15 @@ void writeContactSheet(Compiler& compiler, const std::map<std::string, Bytes>& f
             }
         }
         if (!tiles.empty()) sections.emplace_back(file.name, std::move(tiles));
+    }
+    // The children's pictures at twice their size, each under its name.
+    if (auto children = files.find(std::string(ChildPicturesFileName)); children != files.end()) {
+        std::vector<Tile> tiles;
+        for (const auto& [name, image] : decodeChildPicturesFile(children->second)) {
+            tiles.push_back(tileFromImage(image, gamePalette, name));
+            tiles.back().scale = 2;
+        }
+        sections.emplace_back(children->first, std::move(tiles));
     }
 
     // Flow layout: tiles left to right, a new row when the next one does not fit.

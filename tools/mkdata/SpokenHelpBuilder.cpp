@@ -1,22 +1,17 @@
 #include "SpokenHelpBuilder.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "AssetError.h"
+#include "OwnDataFileWriter.h"
 #include "audio/SpokenWords.h"
 #include "audio/VocFile.h"
 
 namespace numora::assets {
 
 namespace {
-
-void putLittleEndian(Bytes& bytes, std::size_t at, uint32_t value, int count) {
-    for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 std::string trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -57,20 +52,7 @@ HelpScript readHelpScript(const std::filesystem::path& file) {
 }
 
 Bytes assembleSpokenHelpFile(const std::array<Bytes, HelpLineCount>& clips) {
-    const std::size_t tableEnd = SpokenHelpTableAt + HelpLineCount * SpokenHelpTableEntryBytes;
-    Bytes file(tableEnd, 0);
-    std::copy(SpokenHelpSignature.begin(), SpokenHelpSignature.end(), file.begin());
-    putLittleEndian(file, SpokenHelpSignature.size(), HelpLineCount, 2);
-    for (std::size_t line = 0; line < HelpLineCount; ++line) {
-        const std::size_t entry = SpokenHelpTableAt + line * SpokenHelpTableEntryBytes;
-        putLittleEndian(file, entry, static_cast<uint32_t>(file.size()), 4);
-        putLittleEndian(file, entry + 4, static_cast<uint32_t>(clips[line].size()), 4);
-        file.insert(file.end(), clips[line].begin(), clips[line].end());
-    }
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), file.data() + SpokenHelpTableAt,
-                            static_cast<uInt>(file.size() - SpokenHelpTableAt));
-    putLittleEndian(file, SpokenHelpChecksumAt, static_cast<uint32_t>(crc), 4);
-    return file;
+    return assembleOwnDataFile(SpokenHelpSignature, std::vector<Bytes>(clips.begin(), clips.end()));
 }
 
 Bytes buildSpokenHelpFile(const std::filesystem::path& assetsDirectory) {

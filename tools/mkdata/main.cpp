@@ -1,4 +1,5 @@
-// numora-assets: compiles assets/ into the thirteen data files and the spoken-help file, lists the
+// numora-assets: compiles assets/ into the thirteen data files, the spoken-help file and the children's
+// pictures, lists the
 // placeholders still standing in for art, draws a contact sheet for review, checks an existing set of
 // data files, or makes a screenshot for software centres from a capture of the simulator.
 
@@ -8,6 +9,7 @@
 
 #include "AssetError.h"
 #include "Checker.h"
+#include "ChildPicturesBuilder.h"
 #include "Compiler.h"
 #include "ContactSheet.h"
 #include "Screenshot.h"
@@ -18,7 +20,7 @@ namespace {
 using namespace numora::assets;
 
 constexpr const char* Usage =
-    "usage: numora-assets [--assets DIR] OUTDIR          compile the thirteen data files and the spoken help into OUTDIR\n"
+    "usage: numora-assets [--assets DIR] OUTDIR          compile the thirteen data files, the spoken help and the children's pictures into OUTDIR\n"
     "       numora-assets [--assets DIR] --placeholders  list the blocks whose art is still a placeholder\n"
     "       numora-assets [--assets DIR] --sheet FILE.png draw every image on a contact sheet\n"
     "       numora-assets [--assets DIR] --check DIR      validate the data files in DIR\n"
@@ -71,13 +73,16 @@ int run(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "--sheet") {
         Compiler compiler(assets);
-        writeContactSheet(compiler, compiler.compileAll(), args[1]);
+        auto files = compiler.compileAll();
+        files[std::string(numora::ChildPicturesFileName)] = buildChildPicturesFile(compiler.manifest());
+        writeContactSheet(compiler, files, args[1]);
         return 0;
     }
     if (args.size() == 1 && args[0].rfind("--", 0) != 0) {
         Compiler compiler(assets);
         auto files = compiler.compileAll();
         files[std::string(numora::SpokenHelpFileName)] = buildSpokenHelpFile(assets);
+        files[std::string(numora::ChildPicturesFileName)] = buildChildPicturesFile(compiler.manifest());
         std::filesystem::create_directories(args[0]);
         for (const auto& [name, bytes] : files) writeAtomically(std::filesystem::path(args[0]) / name, bytes);
         return 0;

@@ -119,6 +119,9 @@ public:
     bool fadesInLater() const override { return true; }
     void poseProblem() override;
     void freeBlocks() override;
+    std::string problemName() const override {
+        return std::to_string(problem_.minuend) + "-" + std::to_string(problem_.subtrahend);
+    }
 
 private:
     void restoreFrame() override;
@@ -314,7 +317,7 @@ void IceFishingVisit::checkHoleClick() {
     setLineState(LineWaiting);
     randomInRange(program, lineCountdown_, 20, 60);
     hole.state = HoleTried;
-    if (!answerCorrect_) program.visit.firstAttempt = false;
+    if (!answerCorrect_) countWrongTry(program);
     program.visit.answeredRight = answerCorrect_;
     // The coin is paid at the click and spins into the top row while the line still waits.
     if (answerCorrect_ && program.visit.firstAttempt) awardCoin(program);

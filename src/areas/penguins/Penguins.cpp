@@ -136,6 +136,9 @@ public:
     void frame() override;
     void leave() override;
     void freeBlocks() override;
+    std::string problemName() const override {
+        return std::to_string(addition_.addendA) + "+" + std::to_string(addition_.addendB);
+    }
 
 private:
     void restoreFrame() override;
@@ -533,7 +536,7 @@ void PenguinsVisit::checkPenguinClick() {
     chosenPenguin_ = static_cast<uint8_t>(std::clamp(program.mouse.x / ClickZoneWidth + 1, 1, PenguinCount));
     presentNumberArea(chosen());
     if (chosenPenguin_ != rightPenguin_) {
-        program.visit.firstAttempt = false;
+        countWrongTry(program);
         playEffect(program, EffectWrongEnd);  // the short sound that ends a wrong choice in other areas
         blinkFrames_ = BlinkFrameCount;
         // A button still held would answer again in the next frame: one click, one wrong choice.

@@ -103,6 +103,8 @@ struct PictureSlot {
     std::string_view word;
     SlotBox box{};
     int16_t scanRow = 0;
+    // Another picture was clicked while this picture's brush was in hand: it is not found at the first try.
+    bool missed = false;
 };
 
 class SandBrushingVisit final : public AreaVisit {
@@ -126,7 +128,7 @@ private:
     void washIn();
     void fillSlot(int s);
     void takeBrush();
-    void choosePicture();
+    void choosePicture(bool pressBegins);
     void moveBrush();
     void eraseBrush();
     void saveUnderBrush();
@@ -163,6 +165,7 @@ private:
     std::array<PictureSlot, SlotCount> slots_{};
     uint8_t brushNumber_ = 0;
     bool brushFree_ = true;
+    bool buttonHeld_ = false;
     int brushingSlot_ = 1;
     int checkSlot_ = 1;
     uint8_t tidesPosed_ = 0;
@@ -243,6 +246,7 @@ void SandBrushingVisit::poseBrushingTide() {
         buried.pictureNumber = tide[s - 1].pictureNumber;
         buried.number = tide[s - 1].number;
         buried.slotState = Covered;
+        buried.missed = false;
         buried.word = NumberWords[buried.number];
     }
     paintSandBackground();
@@ -293,12 +297,15 @@ void SandBrushingVisit::fillSlot(int s) {
 void SandBrushingVisit::frame() {
     MouseState& mouse = program.mouse;
     mouse.buttons = readMouse(program, mouse.x, mouse.y);
+    // A button held over a picture reads as down frame after frame; only the press is a choice.
+    const bool pressBegins = mouse.buttons != 0 && !buttonHeld_;
+    buttonHeld_ = mouse.buttons != 0;
     if (mouse.buttons != 0) {
         if (mouse.buttons == LeftButtonAlone && mouse.y > BrushRowTop) {
             if (brushFree_) takeBrush();
             else showUnfinishedMessage();
         } else {
-            choosePicture();
+            choosePicture(pressBegins);
         }
     }
     if (pointerMoved()) {
@@ -330,7 +337,7 @@ void SandBrushingVisit::takeBrush() {
     offerBrushesAndPictures();
 }
 
-void SandBrushingVisit::choosePicture() {
+void SandBrushingVisit::choosePicture(bool pressBegins) {
     const std::optional<int> s = slotAt(program.mouse.x, program.mouse.y);
     if (!s) return;
     PictureSlot& buried = slot(*s);
@@ -345,6 +352,12 @@ void SandBrushingVisit::choosePicture() {
         offerBrushesAndPictures();
     } else if (buried.number != brushNumber_) {
         if (!isVoicePlaying(program)) playEffect(program, EffectWrong);
+        // A covered picture taken for the brush's: the picture of the brush in hand was missed.
+        if (pressBegins && brushFree_ && buried.slotState == Covered) {
+            countWrongTry(program);
+            for (PictureSlot& wanted : slots_)
+                if (wanted.number == brushNumber_ && wanted.slotState == Covered) wanted.missed = true;
+        }
         offerBrushesAndPictures();
     }
 }
@@ -421,6 +434,7 @@ void SandBrushingVisit::checkUncovered(int s) {
     program.drawnPointerY = program.mouse.y;
     ++program.visit.visitCoins;
     ++picturesUncovered_;
+    if (buried.missed) noteMissedProblem(program, std::to_string(buried.number));
     playEffect(program, EffectCoin);
     const int16_t coinY = static_cast<int16_t>(CoinStepY * picturesUncovered_ + CoinBaseY);
     sparkleAt(program, coinColumnX_, coinY, SparkleDelayUnit, SparkleRepeats, true);

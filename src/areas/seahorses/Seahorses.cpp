@@ -152,6 +152,7 @@ public:
     // The shared frame, then every seahorse moves and a bubble may rise.
     void frame() override;
     void freeBlocks() override;
+    std::string problemName() const override { return std::to_string(targetNumber_); }
     const Palette& palette() const override { return workingPalette_; }
 
 private:
@@ -294,7 +295,7 @@ void SeahorsesVisit::checkSeahorseClick() {
     } else {
         playEffect(program, EffectWrong);
         seahorse.seahorseState = FirstMark;
-        program.visit.firstAttempt = false;
+        countWrongTry(program);
     }
     if (right && program.visit.firstAttempt) awardCoin(program);
 }

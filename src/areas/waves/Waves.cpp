@@ -104,6 +104,7 @@ public:
     bool problemSolved() const override { return problemSolved_; }
     uint8_t problemsPosed() const override { return problemNumber_; }
     void freeBlocks() override;
+    std::string problemName() const override { return std::to_string(itemCount_); }
 
 private:
     FrameTick frameTick() const override { return FrameTick::Every50ms; }
@@ -346,7 +347,7 @@ void WavesVisit::checkHolderClick() {
 void WavesVisit::rejectHolder(AnswerHolder& holder) {
     playEffect(program, EffectWrong);
     problemSolved_ = false;
-    program.visit.firstAttempt = false;
+    countWrongTry(program);
     for (holder.holderState = FirstReactionStep; holder.holderState < ReactionOver; ++holder.holderState) {
         restoreHolderBand();
         drawHolders();
