@@ -1,6 +1,7 @@
 # The web page (built with emscripten by scripts/build-web): the window's program on the browser's
 # machine, linked with SDL2, libpng, zlib, libbinio and AdPlug built for the web. The page's folder
-# holds index.html, numora.js, numora.wasm and numora.data, the data files packed at /data.
+# holds index.html, numora.js, numora.wasm and numora.data, the data files packed at /data, and what
+# makes the page an app (cmake/WebPageFiles.cmake).
 set(NUMORA_WEB_DATA "" CACHE PATH "The folder of the data files the page packs")
 if(NOT IS_DIRECTORY "${NUMORA_WEB_DATA}")
   message(FATAL_ERROR "NUMORA_WEB_DATA must name the folder of the data files")
@@ -26,10 +27,20 @@ target_link_options(numora_web PRIVATE
 set_property(TARGET numora_web APPEND PROPERTY LINK_DEPENDS ${NUMORA_PAGE_SCRIPT})
 file(GLOB NUMORA_WEB_DATA_FILES CONFIGURE_DEPENDS ${NUMORA_WEB_DATA}/*)
 set_property(TARGET numora_web APPEND PROPERTY LINK_DEPENDS ${NUMORA_WEB_DATA_FILES})
-add_custom_command(OUTPUT ${NUMORA_PAGE_DIR}/index.html ${NUMORA_PAGE_DIR}/progress.js
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${NUMORA_PAGE_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/progress.js ${NUMORA_PAGE_DIR}/progress.js
-  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${CMAKE_SOURCE_DIR}/src/platform/web/progress.js
+# The rest of the page's folder (index.html, the service worker, the manifest and icons, compressed
+# copies), made anew whenever the game or one of those sources changes.
+find_program(NUMORA_RSVG rsvg-convert REQUIRED)
+find_program(NUMORA_GZIP gzip REQUIRED)
+find_program(NUMORA_BROTLI brotli)
+set(NUMORA_WEB_SOURCE ${CMAKE_SOURCE_DIR}/src/platform/web)
+set(NUMORA_ICON_SVG ${CMAKE_SOURCE_DIR}/assets/icon/numora.svg)
+add_custom_command(OUTPUT ${NUMORA_PAGE_DIR}/index.html ${NUMORA_PAGE_DIR}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${NUMORA_PAGE_DIR} -DWEB_SOURCE=${NUMORA_WEB_SOURCE} -DICON=${NUMORA_ICON_SVG}
+          -DVERSION=${PROJECT_VERSION} -DRSVG=${NUMORA_RSVG} -DGZIP=${NUMORA_GZIP} -DBROTLI=${NUMORA_BROTLI}
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebPageFiles.cmake
+  DEPENDS numora_web $<TARGET_FILE:numora_web> ${NUMORA_WEB_SOURCE}/index.html ${NUMORA_WEB_SOURCE}/service-worker.js.in
+          ${NUMORA_WEB_SOURCE}/manifest.webmanifest ${NUMORA_WEB_SOURCE}/folder-file.js
+          ${NUMORA_WEB_SOURCE}/progress.js ${NUMORA_ICON_SVG}
+          ${CMAKE_SOURCE_DIR}/cmake/WebPageFiles.cmake
   VERBATIM)
-add_custom_target(numora_web_page DEPENDS ${NUMORA_PAGE_DIR}/index.html ${NUMORA_PAGE_DIR}/progress.js)
-add_dependencies(numora_web numora_web_page)
+add_custom_target(numora_web_page ALL DEPENDS ${NUMORA_PAGE_DIR}/index.html)

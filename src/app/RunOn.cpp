@@ -22,6 +22,23 @@ int endAfterWindowClosed(Program& program) {
     return 0;
 }
 
+// While the program runs, a machine whose player may leave unannounced keeps the settings as a
+// closed window keeps them.
+class SettingsKeptOnLeaving {
+public:
+    explicit SettingsKeptOnLeaving(Program& program) : machine_(program.machine) {
+        machine_.keepOnLeaving([&program] {
+            if (program.settings.loaded) saveSettings(program);
+        });
+    }
+    ~SettingsKeptOnLeaving() { machine_.keepOnLeaving({}); }
+    SettingsKeptOnLeaving(const SettingsKeptOnLeaving&) = delete;
+    SettingsKeptOnLeaving& operator=(const SettingsKeptOnLeaving&) = delete;
+
+private:
+    Platform& machine_;
+};
+
 }  // namespace
 
 std::optional<uint32_t> scanStepNamed(std::string_view seconds) {
@@ -34,6 +51,7 @@ std::optional<uint32_t> scanStepNamed(std::string_view seconds) {
 
 int runOn(Platform& machine, const std::vector<std::string>& arguments, ProgramObserver& observer, AccessOptions access) {
     Program program(machine, arguments, observer);
+    SettingsKeptOnLeaving keptOnLeaving(program);
     setScanning(program, access.scanStepMs);
     try {
         runProgram(program);

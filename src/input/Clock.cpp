@@ -42,8 +42,10 @@ void resetIdleTimer(Program& program) {
 void pollIdleTimer(Program& program) {
     uint8_t second = clockSecond(program);
     if (second == program.idle.lastClockSecond) return;
-    ++program.idle.seconds;
     program.idle.lastClockSecond = second;
+    // While nobody can see the game (a page behind another tab) the child is not idle: away.
+    if (program.machine.playerAway()) return;
+    ++program.idle.seconds;
     if (program.idle.seconds > program.idle.limit) program.idle.expired = true;
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -121,6 +122,14 @@ public:
     virtual std::unique_ptr<FolderLock> lockFolder(std::chrono::milliseconds wait) = 0;
 };
 
+// Where the files the program writes are kept, as the grown-ups' pages and the first-run screen
+// describe it.
+enum class FilesKept {
+    InAFolder,           // writtenFilesFolder, a folder of the computer
+    InPageStorage,       // the browser's storage for the page, which the browser may clear when short of room
+    InPageStorageForGood,  // the same, which the browser has agreed to keep
+};
+
 // The machine is also the Folder of the program's current directory.
 class Platform : public Folder {
 public:
@@ -174,6 +183,11 @@ public:
     virtual int64_t localSeconds() = 0;
     // The folder that holds the files the program writes, as a person would look for it.
     virtual std::string writtenFilesFolder() const = 0;
+    virtual FilesKept filesKept() { return FilesKept::InAFolder; }
+    // keep saves what the program saves when its window is closed (the settings). A page may be closed
+    // without warning once it is hidden: its machine calls keep from a poll when the page is hidden or
+    // goes. A window needs none: closing it ends the program, which then saves. An empty keep: none.
+    virtual void keepOnLeaving(std::function<void()> keep) { (void)keep; }
 
     virtual SoundKit& soundKit() = 0;
 

@@ -78,7 +78,7 @@ void drawInformationPage(Program& program, uint8_t page) {
     restoreBackground(program);
     Surface work = workSurface(program);
     drawText(program, PageCentreX, PageTitleY, informationPage(page).title, work, true);
-    for (const DrawnLine& line : drawnLines(page, VolumeNumber))
+    for (const DrawnLine& line : drawnLines(page, VolumeNumber, program.machine.filesKept()))
         drawSmallText(program, line.centred() ? PageCentreX : line.x, line.y, line.text, work, line.centred());
     if (page == AboutTheSeriesPage)
         recolourRect(program, PageFontInk, VolumeLineColour, VolumeLineX1, VolumeLineY1, VolumeLineX2, VolumeLineY2);

@@ -160,25 +160,42 @@ constexpr PageLine Silence[] = {
     {144, C, "first start of Brinwick asks you."},
 };
 
+constexpr LineShows Folder = LineShows::FilesInAFolder;
+constexpr LineShows Page = LineShows::FilesInAPage;
+
 constexpr PageLine OneChild[] = {
     {48, C, "If only one child will be using"},
     {60, C, "Brinwick, you will want to skip"},
     {72, C, "the redundancy of asking the child's"},
-    {84, C, "name.  To do this, exit Brinwick and"},
-    {96, C, "delete its QIL.CFG file: it lies with"},
-    {108, C, "the data files, or for an installed"},
-    {120, C, "copy in ~/.local/share/Brinwick/Numora."},
-    {132, C, "Start Brinwick again and enter the"},
-    {144, C, "child's name at the first-start prompt."},
+    {84, C, "name.  To do this, exit Brinwick and", Folder},
+    {96, C, "delete its QIL.CFG file: it lies with", Folder},
+    {108, C, "the data files, or for an installed", Folder},
+    {120, C, "copy in ~/.local/share/Brinwick/Numora.", Folder},
+    {132, C, "Start Brinwick again and enter the", Folder},
+    {144, C, "child's name at the first-start prompt.", Folder},
+    {84, C, "name.  To do this, clear the data", Page},
+    {96, C, "this browser keeps for this site", Page},
+    {108, C, "(the scoreboard and settings too).", Page},
+    {120, C, "Then open the page again and enter", Page},
+    {132, C, "the child's name at the first-start", Page},
+    {144, C, "prompt.", Page},
 };
 
 constexpr PageLine Documentation[] = {
     {48, C, "There is more information"},
-    {60, C, "in the manual page (man numora) and"},
-    {72, C, "the README file of this program."},
-    {84, C, "Please refer to them for the switches"},
-    {96, C, "of the command line, the keys, and"},
-    {108, C, "where Brinwick keeps its files."},
+    {60, C, "in the manual page (man numora) and", Folder},
+    {72, C, "the README file of this program.", Folder},
+    {84, C, "Please refer to them for the switches", Folder},
+    {96, C, "of the command line, the keys, and", Folder},
+    {108, C, "where Brinwick keeps its files.", Folder},
+    {60, C, "in the README file of this program.", Page},
+    {76, C, "Brinwick keeps its files in this", Page},
+    {88, C, "browser's storage for this site.", Page},
+    {104, C, "The browser has promised to keep", LineShows::FilesInAPageForGood},
+    {116, C, "them until its data is cleared.", LineShows::FilesInAPageForGood},
+    {104, C, "The browser may delete them when", LineShows::FilesInAPageMayGo},
+    {116, C, "it is short of room: keep a copy", LineShows::FilesInAPageMayGo},
+    {128, C, "with the page's Save files button.", LineShows::FilesInAPageMayGo},
 };
 
 constexpr PageLine WantMore[] = {
@@ -218,11 +235,31 @@ const InformationPage& informationPage(uint8_t page) {
     return Pages[std::clamp<uint8_t>(page, 1, informationPageCount) - 1];
 }
 
-std::vector<DrawnLine> drawnLines(uint8_t page, uint8_t volumeNumber) {
+namespace {
+
+bool filesLineShows(LineShows shows, FilesKept kept) {
+    switch (shows) {
+    case LineShows::FilesInAFolder: return kept == FilesKept::InAFolder;
+    case LineShows::FilesInAPage: return kept != FilesKept::InAFolder;
+    case LineShows::FilesInAPageForGood: return kept == FilesKept::InPageStorageForGood;
+    case LineShows::FilesInAPageMayGo: return kept == FilesKept::InPageStorage;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+std::vector<DrawnLine> drawnLines(uint8_t page, uint8_t volumeNumber, FilesKept filesKept) {
     const InformationPage& info = informationPage(page);
     std::vector<DrawnLine> lines;
     for (const PageLine& line : info.lines) {
         switch (line.shows) {
+        case LineShows::FilesInAFolder:
+        case LineShows::FilesInAPage:
+        case LineShows::FilesInAPageForGood:
+        case LineShows::FilesInAPageMayGo:
+            if (filesLineShows(line.shows, filesKept)) lines.push_back({line.y, line.x, std::string(line.text)});
+            break;
         case LineShows::Always: lines.push_back({line.y, line.x, std::string(line.text)}); break;
         case LineShows::FollowedByVolumeNumber:
             lines.push_back({line.y, line.x, std::string(line.text) + std::to_string(volumeNumber) + "!"});

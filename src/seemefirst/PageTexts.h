@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace numora {
 
 inline constexpr uint8_t informationPageCount = 15;
@@ -20,6 +22,12 @@ enum class LineShows : uint8_t {
     Always,
     FollowedByVolumeNumber,  // the text, this volume's number and "!"
     OnOtherVolumesPages,     // left out on the page of this very volume
+    // Where the files are kept: a folder of the computer, or a browser's storage for the page (which
+    // the browser has agreed to keep, or may clear when short of room).
+    FilesInAFolder,
+    FilesInAPage,
+    FilesInAPageForGood,
+    FilesInAPageMayGo,
 };
 
 struct PageLine {
@@ -45,6 +53,6 @@ struct DrawnLine {
 
 // Page 1..informationPageCount.
 const InformationPage& informationPage(uint8_t page);
-std::vector<DrawnLine> drawnLines(uint8_t page, uint8_t volumeNumber);
+std::vector<DrawnLine> drawnLines(uint8_t page, uint8_t volumeNumber, FilesKept filesKept = FilesKept::InAFolder);
 
 }  // namespace numora

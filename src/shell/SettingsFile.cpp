@@ -70,7 +70,10 @@ void runFirstRunDialogue(Program& program) {
     printLine(program, "the option to \"lock-out\" all sound and music while Brinwick is running.");
     printLine(program, "This means that regardless of settings chosen in the \"Sound & Music\"");
     printLine(program, "section...no sounds will be heard!  This can be useful in the classroom!");
-    printLine(program, "If you change your mind about this setting, delete the QIL.CFG to reset!");
+    if (program.machine.filesKept() == FilesKept::InAFolder)
+        printLine(program, "If you change your mind about this setting, delete the QIL.CFG to reset!");
+    else
+        printLine(program, "If you change your mind about this setting, clear this site's data to reset!");
     printLine(program, "(QIL.CFG is kept in " + program.machine.writtenFilesFolder() + ")");
     printLine(program, "");
     print(program, "Would you like to \"lock-out\" all Sound & Music (Y/N)? ");

@@ -23,6 +23,35 @@ TEST(WindowClosed, KeepsTheVolumesChangedDuringTheRun) {
     EXPECT_EQ(settings[2], 4);
 }
 
+TEST(WindowClosed, AMachineWhosePlayerMayLeaveKeepsTheVolumesWhenItSaysSo) {
+    TempDirectory dir;
+    writeBlankDataFiles(dir);
+    writeSettings(dir, {0, 8, 8});
+    SimulationOptions options;
+    options.directory = dir.path();
+    options.echoConsole = false;
+    options.untilMs = 30000;
+    options.script = parseScript("wait title\n+100 key a\nwait menu\n+100 click 50 40\nwait seemefirst\n"
+                                 "+100 click 250 30\nwait sound\n+200 click 200 85\n+200 click 100 140\n");
+    HeadlessMachine machine(options);
+    bool told = false;
+    // As a page hidden and then closed unseen: the machine calls the save from a poll.
+    machine.setStepObserver([&] {
+        if (!told && machine.now() == 25000 && machine.keptOnLeaving()) {
+            machine.keptOnLeaving()();
+            told = true;
+        }
+    });
+    runSimulation(machine, {"X"});
+    EXPECT_TRUE(told) << "the program handed the machine its save";
+    EXPECT_TRUE(hasEvent(machine.events(), "scene sound"));
+    std::vector<uint8_t> settings = dir.readFile("QIL.CFG");
+    ASSERT_EQ(settings.size(), 16u);
+    EXPECT_EQ(settings[1], 10) << "kept while the program still runs, without Alt-X or a closed window";
+    EXPECT_EQ(settings[2], 4);
+    EXPECT_FALSE(machine.keptOnLeaving()) << "the save is taken back when the program ends";
+}
+
 TEST(WindowClosed, DuringTheFirstRunQuestionsWritesNoSettings) {
     TempDirectory dir;
     writeBlankDataFiles(dir);

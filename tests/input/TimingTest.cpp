@@ -116,6 +116,19 @@ TEST(IdleTimer, ExpiresAtTheChangeOfTheSecondsFieldAfterTheLimit) {
     EXPECT_LT(bench.machine.now(), 6100u) << "the first change came right after the reset";
 }
 
+TEST(IdleTimer, StandsStillWhileThePlayerIsAway) {
+    Bench bench(startingAt(9, 0, 0, 95));
+    bench.program.idle.limit = 6;
+    resetIdleTimer(bench.program);
+    bench.machine.setStepObserver([&] {
+        if (bench.machine.now() == 2000) bench.machine.setPlayerAway(true);
+        if (bench.machine.now() == 62000) bench.machine.setPlayerAway(false);
+    });
+    while (!bench.program.idle.expired) pollIdleTimer(bench.program);
+    EXPECT_GE(bench.machine.now(), 66000u) << "the minute away counted no idle second";
+    EXPECT_LT(bench.machine.now(), 67100u);
+}
+
 TEST(WaitForClickOrKey, WithoutALimitNeverTimesOut) {
     Bench bench;
     bench.machine.setStepObserver([&] {

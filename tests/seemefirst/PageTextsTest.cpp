@@ -43,6 +43,33 @@ TEST(PageTexts, EveryPageHasATitleAndLinesFromTopToBottom) {
     }
 }
 
+// The pages speak of where the files are: a folder on the computer, or a browser's storage, which
+// the browser has agreed to keep or may clear.
+TEST(PageTexts, SayWhereTheFilesAreKept) {
+    const FilesKept places[] = {FilesKept::InAFolder, FilesKept::InPageStorage, FilesKept::InPageStorageForGood};
+    for (FilesKept place : places) {
+        std::string all;
+        for (uint8_t page = 1; page <= informationPageCount; ++page) {
+            std::vector<DrawnLine> lines = drawnLines(page, 1, place);
+            EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(),
+                                       [](const DrawnLine& a, const DrawnLine& b) { return a.y < b.y; }))
+                << int(page);
+            for (const DrawnLine& line : lines) {
+                all += line.text + '\n';
+                EXPECT_LE(line.y, 156) << line.text;
+                EXPECT_LE(line.text.size(), 39u) << line.text << ": wider than the page";
+            }
+        }
+        const bool folder = place == FilesKept::InAFolder;
+        EXPECT_EQ(all.find("QIL.CFG") != std::string::npos, folder) << all;
+        EXPECT_EQ(all.find("man numora") != std::string::npos, folder) << all;
+        EXPECT_EQ(all.find("browser's storage") != std::string::npos, !folder) << all;
+        EXPECT_EQ(all.find("promised to keep") != std::string::npos, place == FilesKept::InPageStorageForGood);
+        EXPECT_EQ(all.find("may delete them") != std::string::npos, place == FilesKept::InPageStorage);
+    }
+    EXPECT_TRUE(hasLine(13, 1, "delete its QIL.CFG file: it lies with")) << "the window's page as it was";
+}
+
 TEST(PageTexts, TheOrderPageNumbersAreOnesKeptForFiction) {
     std::vector<DrawnLine> lines = drawnLines(informationPageCount, 1);
     for (int y : {106, 134}) {

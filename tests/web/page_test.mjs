@@ -23,13 +23,13 @@
 // a click at 160,190 on the title), and waves-coin.png, the Waves screen CoinSettleMs after its second
 // problem was posed, its first coin turned and left showing its face.
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import { agreement, readPng, servePage } from './page_common.mjs';
 
 const [pageDir, referenceDir, cpuOption, cpuSeconds] = process.argv.slice(2);
-const Tolerance = 40;        // per channel: the linear filter softens the edges of the pixels
+const server = await servePage(pageDir);
+const address = server.address;
 const Enough = 0.99;         // of the cells that must agree
 const WaitMs = 90_000;       // a first load compiles the WebAssembly
 const Viewport = { width: 1280, height: 960 };
@@ -41,78 +41,6 @@ const ShapeTolerance = 0.01;
 const CoinSettleMs = 300;    // after the next problem is posed
 const CoinBox = { left: 0, top: 182, right: 20, bottom: 199 };  // the first coin, bottom left of the beach
 
-// 8-bit RGB or RGBA, not interlaced: what the simulator and Chromium write.
-function readPng(bytes) {
-  let position = 8, width = 0, height = 0, channels = 0;
-  const data = [];
-  while (position < bytes.length) {
-    const length = bytes.readUInt32BE(position), kind = bytes.toString('latin1', position + 4, position + 8);
-    const body = bytes.subarray(position + 8, position + 8 + length);
-    if (kind === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      const depth = body[8], colourType = body[9];
-      if (depth !== 8 || (colourType !== 2 && colourType !== 6) || body[12] !== 0)
-        throw new Error(`unexpected PNG: depth ${depth}, colour type ${colourType}`);
-      channels = colourType === 2 ? 3 : 4;
-    } else if (kind === 'IDAT') {
-      data.push(body);
-    }
-    position += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data)), stride = width * channels;
-  const pixels = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; i++) {
-      const left = i >= channels ? pixels[y * stride + i - channels] : 0;
-      const up = y > 0 ? pixels[(y - 1) * stride + i] : 0;
-      const upLeft = y > 0 && i >= channels ? pixels[(y - 1) * stride + i - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = left;
-      else if (filter === 2) predicted = up;
-      else if (filter === 3) predicted = (left + up) >> 1;
-      else if (filter === 4) {
-        const p = left + up - upLeft, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
-        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
-      }
-      pixels[y * stride + i] = (line[i] + predicted) & 255;
-    }
-  }
-  return { width, height, pixel: (x, y) => [0, 1, 2].map((c) => pixels[y * stride + x * channels + c]) };
-}
-
-// The share of the reference's pixels (those in box, or all) that the page shows, found in the
-// picture's place on the page (the canvas, shot.picture).
-function agreement(reference, shot, box = { left: 0, top: 0, right: reference.width, bottom: reference.height }) {
-  const { x: left, y: top, width: pictureWidth, height: pictureHeight } = shot.picture;
-  let equal = 0;
-  for (let y = box.top; y < box.bottom; y++) {
-    for (let x = box.left; x < box.right; x++) {
-      const sx = Math.floor(left + (x + 0.5) * pictureWidth / reference.width);
-      const sy = Math.floor(top + (y + 0.5) * pictureHeight / reference.height);
-      const a = reference.pixel(x, y), b = shot.pixel(sx, sy);
-      if (a.every((value, c) => Math.abs(value - b[c]) <= Tolerance)) equal++;
-    }
-  }
-  return equal / ((box.right - box.left) * (box.bottom - box.top));
-}
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = http.createServer((request, response) => {
-  const name = path.basename(new URL(request.url, 'http://page/').pathname) || 'index.html';
-  fs.readFile(path.join(pageDir, name), (error, body) => {
-    if (error) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
-    response.end(body);
-  });
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const address = `http://127.0.0.1:${server.address().port}/`;
 
 // NUMORA_BROWSER=firefox plays the page in Debian's Firefox ESR instead of Chromium, its touch events on.
 const inFirefox = process.env.NUMORA_BROWSER === 'firefox';
@@ -470,6 +398,158 @@ async function playWithoutStorage(what, withoutStorage) {
   });
 }
 
+// With the server gone, the page starts from the files its service worker keeps, manifest and icons too.
+async function offlineStart() {
+  await waitFor('the page\'s files kept for offline starts', () => page.evaluate(async () =>
+    Boolean((await navigator.serviceWorker.ready).active) && (await caches.keys()).some((name) => name.startsWith('numora-'))),
+    (ready) => ready, 30_000);
+  server.setDown(true);
+  try {
+    await page.reload();
+    await expectScreen('title-text');
+    const app = await page.evaluate(async () => {
+      const manifest = await (await fetch('manifest.webmanifest')).json();
+      const icons = await Promise.all(manifest.icons.map(async (icon) => `${icon.sizes} ${(await fetch(icon.src)).ok}`));
+      return `${manifest.name}, ${manifest.display}, ${manifest.orientation}, icons ${icons.join(', ')}`;
+    });
+    console.log(`offline: the page started from its kept files; the manifest: ${app}`);
+    if (!/^Brinwick Numora, fullscreen, landscape, icons 192x192 true, 512x512 true, any true$/.test(app))
+      throw new Error('the manifest or its icons are not what an installed app needs');
+  } finally {
+    server.setDown(false);
+  }
+}
+
+// A second tab says the game is open in another and offers to play there; asked to, the first ends
+// after saving and says where the game went, and the second plays.
+async function secondTab() {
+  await page.keyboard.press(' ');
+  await expectScreen('opening', 10_000);
+  const savesBefore = await saves();
+  const other = await browser.newPage();
+  await other.setViewport({ ...Viewport, deviceScaleFactor: 1 });
+  try {
+    await other.goto(address);
+    const messageOf = (on) => on.evaluate(() => getComputedStyle(document.getElementById('message')).display === 'none' ? ''
+      : `${document.getElementById('message-text').textContent} [${document.getElementById('again').textContent}]`);
+    const { value: offered } = await waitFor('the second tab\'s offer', () => messageOf(other),
+                                             (text) => text.includes('another tab'), 20_000);
+    await other.click('#again');
+    const { value: left } = await waitFor('the first tab leaving', () => messageOf(page), (text) => text.includes('another tab'), 10_000);
+    await expectScreen('title-text', WaitMs, other);
+    const ended = await page.evaluate(() => window.numoraStatus);
+    console.log(`second tab: it said ${JSON.stringify(offered)}; asked, the first ended (${ended}, ${await saves() - savesBefore} ` +
+                `saves) saying ${JSON.stringify(left)} and the second plays`);
+    if (ended !== 0 || await saves() <= savesBefore) throw new Error('the first tab did not save and end');
+  } finally {
+    await other.close();
+  }
+}
+
+// The child's files packed as one file, refused when damaged, and loaded into a new profile, which then
+// starts with the child's name and no first-run questions.
+async function filesCarriedToAnotherDevice() {
+  const archive = await page.evaluate(() => Array.from(numoraFolderFile.pack()));
+  const names = await page.evaluate((bytes) => numoraFolderFile.unpack(new Uint8Array(bytes)).map((file) => file.name), archive);
+  const refused = await page.evaluate((bytes) => {
+    const damaged = new Uint8Array(bytes);
+    damaged[600] ^= 1;
+    damaged[20] ^= 1;
+    try {
+      numoraFolderFile.unpack(damaged);
+      return '';
+    } catch (error) {
+      return error.message;
+    }
+  }, archive);
+  console.log(`files: packed ${names.join(', ')} (${archive.length} bytes); a damaged copy: ${JSON.stringify(refused)}`);
+  if (!names.includes('QIL.CFG') || !names.includes('QIL.NAM') || !refused.includes('damaged'))
+    throw new Error('the packed files are not the folder\'s, or a damaged copy was taken');
+  await inNewProfile(Viewport, false, async () => {
+    await page.goto(address);
+    await expectScreen('title-text');
+    const reloaded = page.waitForNavigation({ timeout: WaitMs });
+    await page.evaluate((bytes) => new Promise((resolve, reject) => numoraFolderFile.load(
+      new File([new Uint8Array(bytes)], 'numora-files.tar'), (error) => (error ? reject(error) : resolve()))), archive);
+    await reloaded;
+    await expectScreen('title-text');
+    await page.keyboard.press(' ');
+    await expectScreen('opening', 10_000);
+    const name = (await savedName()).replace(/\0+$/, '');
+    console.log(`files: loaded into a new profile, which starts without questions, QIL.NAM ${JSON.stringify(name)}`);
+    if (name !== 'Mia\r\n') throw new Error('the loaded files are not the child\'s');
+  });
+}
+
+// A page of our own to compare the game's with: a still 640x480 canvas and a looped buffer of noise
+// through Web Audio, started by a key as the game's sound is.
+const BaselinePage = `<!doctype html><canvas id="still" width="640" height="480"></canvas><script>
+  const still = document.getElementById('still').getContext('2d');
+  still.fillStyle = '#2c8ce0';
+  still.fillRect(0, 0, 640, 480);
+  document.addEventListener('keydown', () => {
+    const audio = new AudioContext(), noise = audio.createBuffer(2, audio.sampleRate * 2, audio.sampleRate);
+    for (let channel = 0; channel < 2; channel++) noise.getChannelData(channel).forEach((_, i, samples) => { samples[i] = Math.random() * 0.2 - 0.1; });
+    const source = audio.createBufferSource();
+    source.buffer = noise;
+    source.loop = true;
+    source.connect(audio.destination);
+    source.start();
+    window.running = () => audio.state;
+  }, { once: true });
+</script>`;
+
+// The CPU of the browser's processes over cpuSeconds each: the game's menu with its song, a Penguins
+// problem and the pause box, then (the game's tab closed) the baseline page, and the ratios; last, the
+// time from the start of the load to the first picture in a new profile over a throttled network
+// (1.6 Mbit/s, 150 ms), the page's files sent gzipped.
+async function measureCost() {
+  const pid = browser.process().pid, seconds = Number(cpuSeconds);
+  const measure = async (what) => {
+    const before = browserCpuSeconds(pid);
+    await pause(seconds * 1000);
+    const share = (browserCpuSeconds(pid) - before) / seconds;
+    console.log(`CPU of the browser's processes ${what}: ${(share * 100).toFixed(1)}% of one core`);
+    return share;
+  };
+  const menu = await measure('while the menu waits with its song');
+  await enterPenguins();
+  const penguins = await measure('through a Penguins problem');
+  await expectVolumes(PlayKeys.pause, [0, 0]);
+  await pause(3000);
+  await measure('under the pause box');
+  // Told it is hidden as another tab in front would (its timers not slowed as a real hidden tab's are).
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await pause(3000);
+  await measure('while the page is hidden');
+  await page.close();
+  const baseline = await browser.newPage();
+  await baseline.setContent(BaselinePage);
+  await baseline.keyboard.press('Space');
+  await waitFor('the baseline\'s noise', () => baseline.evaluate(() => (window.running ? window.running() : 'none')),
+                (state) => state === 'running', 5_000);
+  await pause(3000);
+  const still = await measure('with the baseline page (a still canvas, looped noise)');
+  await baseline.close();
+  console.log(`against the baseline: the menu ${(menu / still).toFixed(1)}x, a Penguins problem ${(penguins / still).toFixed(1)}x`);
+  const profile = await browser.createBrowserContext();
+  const slow = await profile.newPage();
+  await slow.setViewport({ ...Viewport, deviceScaleFactor: 1 });
+  const network = await slow.createCDPSession();
+  await network.send('Network.enable');
+  await network.send('Network.emulateNetworkConditions',
+                     { offline: false, latency: 150, downloadThroughput: 1_600_000 / 8, uploadThroughput: 750_000 / 8 });
+  const started = Date.now();
+  await slow.goto(address);
+  await expectScreen('title-text', 120_000, slow);
+  console.log(`at 1.6 Mbit/s and 150 ms: the first picture ${((Date.now() - started) / 1000).toFixed(1)} s after the start of the load`);
+  await profile.close();
+}
+
 let status = 1;
 try {
   const loadStarted = Date.now();
@@ -519,19 +599,7 @@ try {
   console.log('full screen: the button switched the page to full screen and back');
   await expectScreen('menu', 5_000);
   if (cpuOption === '--cpu') {
-    const pid = browser.process().pid, seconds = Number(cpuSeconds);
-    const measure = async (what) => {
-      const before = browserCpuSeconds(pid);
-      await pause(seconds * 1000);
-      const share = (browserCpuSeconds(pid) - before) / seconds;
-      console.log(`CPU of the browser's processes ${what}: ${(share * 100).toFixed(1)}% of one core`);
-    };
-    await measure('while the menu waits with its song');
-    await enterPenguins();
-    await measure('through a Penguins problem');
-    await expectVolumes(PlayKeys.pause, [0, 0]);
-    await pause(3000);
-    await measure('under the pause box');
+    await measureCost();
     process.exit(0);
   }
 
@@ -563,15 +631,17 @@ try {
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
   const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'no audio context');
-  const beforeHiding = (await observedEvents()).length;
+  const beforeHiding = (await observedEvents()).length, savesBeforeHiding = await saves();
   await setHidden(true);
   await waitFor('the pause of a hidden page', observedEvents,
                 (events) => events.slice(beforeHiding).includes('volumes 0 0'), 10_000);
+  // A hidden page may be closed unseen: the settings are saved as a closed window saves them.
+  await waitFor('the settings saved when the page was hidden', saves, (count) => count > savesBeforeHiding, 10_000);
   if (!inFirefox) await waitFor('the hidden page silent', audioState, (state) => state === 'suspended', 5_000);
   await setHidden(false);
   if (!inFirefox) await waitFor('the sound back with the page', audioState, (state) => state === 'running', 5_000);
   await expectVolumes(PlayKeys.pause, [music, voice]);
-  console.log('hidden: the area paused by itself and the page was silent; seen again, a key went on');
+  console.log('hidden: the area paused by itself, the page was silent and saved the settings; seen again, a key went on');
 
   await page.keyboard.down('Alt');
   await page.keyboard.press('x');
@@ -604,6 +674,11 @@ try {
   const { value: closing } = await waitFor('the closing line after Exit', pageMessage,
                                            (text) => text.includes('ended'), 10_000);
   console.log(`Exit in the menu: the page says ${JSON.stringify(closing)}`);
+  if (!inFirefox) {
+    await offlineStart();
+    await secondTab();
+    await filesCarriedToAnotherDevice();
+  }
 
   for (const [index, viewport] of TouchScreens.entries())
     if (!inFirefox || index % 3 === 0) await playByTouch(viewport, index % 2 === 0);

@@ -89,6 +89,9 @@ public:
     // For tests: nobody sees the game, as in a hidden browser tab.
     void setPlayerAway(bool away) { playerAway_ = away; }
     bool playerAway() override { return playerAway_; }
+    void keepOnLeaving(std::function<void()> keep) override { keepOnLeaving_ = std::move(keep); }
+    // For tests: what the program handed the machine to keep its things were the player to leave.
+    const std::function<void()>& keptOnLeaving() const { return keepOnLeaving_; }
 
 protected:
     uint64_t clockMilliseconds() override { return options_.startOfDayMs + now_; }
@@ -123,6 +126,7 @@ private:
     bool finished_ = false;
     std::function<void()> stepObserver_;
     bool playerAway_ = false;
+    std::function<void()> keepOnLeaving_;
 };
 
 }  // namespace numora

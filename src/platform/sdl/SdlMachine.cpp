@@ -61,8 +61,10 @@ SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::files
                                PictureWidth * scale, pictureHeight_ * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    if (!options.framesShownByMachine) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    }
     // Only now: an OpenGL renderer makes the window anew without its minimum size, SDL ignores the
     // minimum size of a fullscreen window, and some window managers read it only when the window
     // first appears.
@@ -71,14 +73,16 @@ SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::files
     if (options.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     setWindowIcon();
     SDL_ShowWindow(window_);
-    graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                         ScreenWidth, ScreenHeight);
-    textTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, TextWidth,
-                                     TextHeight);
-    if (!graphicsTexture_ || !textTexture_)
-        throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-    SDL_SetTextureScaleMode(graphicsTexture_, SDL_ScaleModeNearest);
-    SDL_SetTextureScaleMode(textTexture_, SDL_ScaleModeNearest);
+    if (renderer_) {
+        graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                             ScreenWidth, ScreenHeight);
+        textTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, TextWidth,
+                                         TextHeight);
+        if (!graphicsTexture_ || !textTexture_)
+            throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+        SDL_SetTextureScaleMode(graphicsTexture_, SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(textTexture_, SDL_ScaleModeNearest);
+    }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
 
@@ -160,9 +164,14 @@ void SdlMachine::followRealMouse() {
     moveMouseFromWindow(x, y);
 }
 
+void SdlMachine::outputSize(int& width, int& height) const {
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
+    else SDL_GetWindowSize(window_, &width, &height);
+}
+
 SDL_Rect SdlMachine::pictureRect() const {
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    outputSize(width, height);
     SDL_Rect rect{0, 0, width, height};
     if (width * pictureHeight_ > height * PictureWidth) rect.w = height * PictureWidth / pictureHeight_;
     else rect.h = width * pictureHeight_ / PictureWidth;
@@ -182,7 +191,7 @@ void SdlMachine::moveMouseFromWindow(int windowX, int windowY) {
 void SdlMachine::moveMouseFromTouch(float x, float y) {
     // x and y run 0..1 across the window; the driver counts 640 across and 200 down the picture.
     int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    outputSize(outputWidth, outputHeight);
     SDL_Rect picture = pictureRect();
     if (picture.w <= 0 || picture.h <= 0) return;
     double across = (x * outputWidth - picture.x) / picture.w;
@@ -328,22 +337,24 @@ void SdlMachine::presentIfDue(Clock::time_point now) {
     if (!repaintWanted_ || hidden_) return;
     repaintWanted_ = false;
     cursorLitShown_ = cursorLit;
-    SDL_Texture* texture = graphicsTexture_;
     if (displayMode() == DisplayMode::Graphics) {
         auto rgb = renderGraphicsMode(graphicsMemory(), dac());
-        SDL_UpdateTexture(graphicsTexture_, nullptr, rgb.data(), ScreenWidth * 3);
+        showFrame(rgb, ScreenWidth, ScreenHeight);
     } else {
         auto rgb = renderTextMode(textMemory());
         if (cursorLit) drawTextCursor(rgb, cursorColumn(), cursorRow());
-        SDL_UpdateTexture(textTexture_, nullptr, rgb.data(), 640 * 3);
-        texture = textTexture_;
+        showFrame(rgb, TextWidth, TextHeight);
     }
+    if (frameLog_.is_open()) frameLog_ << std::chrono::duration_cast<std::chrono::microseconds>(now - started_).count() << '\n';
+}
+
+void SdlMachine::showFrame(std::span<const uint8_t> rgb, int width, int height) {
+    SDL_Texture* texture = width == ScreenWidth ? graphicsTexture_ : textTexture_;
+    SDL_UpdateTexture(texture, nullptr, rgb.data(), width * 3);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    bool graphics = displayMode() == DisplayMode::Graphics;
-    drawScaled(texture, graphics ? ScreenWidth : TextWidth, graphics ? ScreenHeight : TextHeight, pictureRect());
+    drawScaled(texture, width, height, pictureRect());
     SDL_RenderPresent(renderer_);
-    if (frameLog_.is_open()) frameLog_ << std::chrono::duration_cast<std::chrono::microseconds>(now - started_).count() << '\n';
 }
 
 void SdlMachine::drawScaled(SDL_Texture* source, int sourceWidth, int sourceHeight, const SDL_Rect& picture) {

@@ -26,6 +26,9 @@ struct WindowOptions {
     std::optional<std::filesystem::path> songRecordings = std::nullopt;
     // The narrowest the window may be made; a page's picture fits any screen, a phone's too.
     int minimumWidth = 640;
+    // The machine shows each frame itself (showFrame): the window gets no renderer. A page lets the
+    // browser scale a small picture instead of drawing a large one.
+    bool framesShownByMachine = false;
 };
 
 class SdlMachine : public CommonMachine {
@@ -57,6 +60,9 @@ protected:
     // Takes in input that reaches the machine beside SDL's events (the page's own buttons); true when
     // there was some.
     virtual bool takeOtherInput() { return false; }
+    // Shows a changed frame: width x height pixels, RGB, row by row (the 320x200 picture, or the text
+    // screen at 640x400), in the picture's place in the window.
+    virtual void showFrame(std::span<const uint8_t> rgb, int width, int height);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -80,8 +86,10 @@ private:
     void handleFinger(const SDL_TouchFingerEvent& finger);
     void handleWindowEvent(const SDL_WindowEvent& window);
     void setWindowIcon();
-    // Where the picture goes in the renderer's output: the largest rectangle of its shape.
+    // Where the picture goes in the renderer's output (the window's, without a renderer): the largest
+    // rectangle of its shape.
     SDL_Rect pictureRect() const;
+    void outputSize(int& width, int& height) const;
     // The picture scaled up by whole numbers, then by the graphics card to the picture's rectangle.
     void drawScaled(SDL_Texture* source, int sourceWidth, int sourceHeight, const SDL_Rect& picture);
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/ProgramExit.h"
+
 namespace numora {
 
 namespace {
@@ -16,6 +18,7 @@ WindowOptions pageWindow() {
     options.minimumWidth = 0;
     options.audioBufferFrames = PageAudioBufferFrames;
     options.audioRestsWhenQuiet = false;
+    options.framesShownByMachine = true;
     return options;
 }
 
@@ -26,7 +29,7 @@ EM_JS(void, wakeRestsOnPageEvents, (), {
     const wake = function() { if (Module.numoraWakeRest) Module.numoraWakeRest(); };
     ['keydown', 'keyup', 'keypress', 'mousedown', 'mouseup', 'mousemove', 'wheel', 'touchstart',
      'touchmove', 'touchend', 'touchcancel', 'focus', 'blur', 'resize', 'fullscreenchange',
-     'visibilitychange', 'pointerlockchange', 'beforeunload'].forEach(function(name) {
+     'visibilitychange', 'pagehide', 'pointerlockchange', 'beforeunload'].forEach(function(name) {
         window.addEventListener(name, wake, true);
         document.addEventListener(name, wake, true);
     });
@@ -44,6 +47,14 @@ EM_ASYNC_JS(void, restOnPage, (int milliseconds), {
             setTimeout(goOn, 0);
         };
     });
+});
+
+// What the page asked of the program since it last looked: 1 to keep its settings (the page was
+// hidden or is going), 2 to end (another tab plays now), 3 both.
+EM_JS(int, takePageRequests, (), {
+    const requests = (Module.numoraKeepWanted ? 1 : 0) | (Module.numoraLeaving ? 2 : 0);
+    Module.numoraKeepWanted = false;
+    return requests;
 });
 
 // The next key code a page's button typed, or -1.
@@ -86,6 +97,10 @@ bool WebMachine::waitForEvent(SDL_Event& event, std::chrono::milliseconds timeou
 }
 
 bool WebMachine::takeOtherInput() {
+    const int requests = takePageRequests();
+    if ((requests & 1) && keep_) keep_();
+    // The other tab reads the folder once this one has saved: the program ends as at a closed window.
+    if (requests & 2) throw WindowClosed{};
     bool any = false;
     for (int key = takePageKey(); key >= 0; key = takePageKey()) {
         pushKey(static_cast<uint8_t>(key));
@@ -101,9 +116,27 @@ void WebMachine::questionAsked(TypedQuestion question, std::size_t longestLine) 
 
 bool WebMachine::playerAway() { return EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0; }
 
+FilesKept WebMachine::filesKept() {
+    return EM_ASM_INT({ return Module.numoraStorage.persisted ? 1 : 0; }) != 0 ? FilesKept::InPageStorageForGood
+                                                                             : FilesKept::InPageStorage;
+}
+
 void WebMachine::sceneEntered(std::string_view name, int) {
     const std::string scene(name);
     EM_ASM({ if (Module.numoraSceneEntered) Module.numoraSceneEntered(UTF8ToString($0)); }, scene.c_str());
+}
+
+void WebMachine::showFrame(std::span<const uint8_t> rgb, int width, int height) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    rgba_.resize(pixels * 4);
+    for (std::size_t i = 0; i < pixels && i * 3 + 2 < rgb.size(); ++i) {
+        rgba_[i * 4] = rgb[i * 3];
+        rgba_[i * 4 + 1] = rgb[i * 3 + 1];
+        rgba_[i * 4 + 2] = rgb[i * 3 + 2];
+        rgba_[i * 4 + 3] = 255;
+    }
+    EM_ASM({ Module.numoraShowFrame(new ImageData(new Uint8ClampedArray(HEAPU8.subarray($0, $0 + $1 * $2 * 4)), $1, $2)); },
+           rgba_.data(), width, height);
 }
 
 void WebMachine::fileWritten(std::string_view) {

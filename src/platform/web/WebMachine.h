@@ -3,7 +3,11 @@
 // (Asyncify unwinds the program's blocking loops and resumes them), its audio buffer is long enough
 // for a page that mixes between its other work, and each file it writes is copied into the browser's
 // storage at once. The page's own buttons type keys: the answers to the questions and the game's keys
-// for a touch screen.
+// for a touch screen. When another tab of the page takes the game, the program ends as it ends when
+// its window is closed.
+
+#include <functional>
+#include <vector>
 
 #include "platform/sdl/SdlMachine.h"
 
@@ -23,12 +27,23 @@ public:
     void sceneEntered(std::string_view name, int number) override;
     // The page is hidden (another tab in front, the browser minimised).
     bool playerAway() override;
+    // In the browser's storage, which the page asks the browser to keep at the first save.
+    FilesKept filesKept() override;
+    // Called when the page is hidden or goes, at the next poll: a hidden page may be closed unseen.
+    void keepOnLeaving(std::function<void()> keep) override { keep_ = std::move(keep); }
 
 protected:
     bool waitForEvent(SDL_Event& event, std::chrono::milliseconds timeout) override;
     // The keys the page's buttons and its answer field typed (Module.numoraKeys).
     bool takeOtherInput() override;
     void fileWritten(std::string_view name) override;
+    // The frame goes to the page as it is, at the picture's own size; the page scales it up (see
+    // showFrame in index.html), which costs a browser far less than drawing the page's whole canvas.
+    void showFrame(std::span<const uint8_t> rgb, int width, int height) override;
+
+private:
+    std::function<void()> keep_;
+    std::vector<uint8_t> rgba_;  // the frame as the page's canvas takes it
 };
 
 }  // namespace numora
