@@ -21,6 +21,8 @@ constexpr uint64_t PressMs = 60;
 constexpr int StrokeStepPixels = 6;
 constexpr uint64_t StrokeStepMs = 20;
 constexpr int StrokeRowSpacing = 28;
+// How often a menu looks again while the highlight scans by itself.
+constexpr int16_t ScanPollMs = 50;
 // A switch held this long pauses the game, as Space does for everyone else.
 constexpr uint64_t SwitchPauseMs = 2000;
 // Enter or Space coming again within this gap is the same press, held: a held key repeats some
@@ -247,6 +249,11 @@ void setScanning(Program& program, uint32_t stepMs) {
 }
 
 bool scanning(const Program& program) { return program.choices.scanStepMs > 0; }
+
+void restUntilSomethingChanges(Program& program) {
+    if (scanning(program)) waitMilliseconds(program, ScanPollMs);
+    else program.machine.nothingBeforeNextSecond();
+}
 
 bool stepScanning(Program& program) {
     ChoiceState& choices = state(program);

@@ -59,6 +59,9 @@ bool isHighlightKey(uint8_t key, uint8_t scanCode);
 // Scanning: the highlight takes its next step when its time has come, and the switch held down goes
 // on working. Returns true when the switch has been held long enough to pause the game.
 bool stepScanning(Program& program);
+// A menu's pass that changed nothing: the machine may sleep until the clock's next second or the next
+// input, or, while scanning, a short while, so that the highlight keeps its pace.
+void restUntilSomethingChanges(Program& program);
 // Turns scanning on with a step of stepMs, or off with 0.
 void setScanning(Program& program, uint32_t stepMs);
 bool scanning(const Program& program);

@@ -87,6 +87,8 @@ public:
         uint8_t choice = ChoiceNone;
         menuStep(program, palette(), ChoiceReturn, choice);
         speech_.step(program, choice);
+        // The page changes only with the pointer, a choice or a name to say.
+        if (choice == ChoiceNone && !speech_.nameDue()) restUntilSomethingChanges(program);
         if (choice != ChoicePageBack && choice != ChoicePageAhead) return choice;
         playEffect(program, EffectTick);
         first_ = choice == ChoicePageBack ? first_ - GridTilesPerPage : first_ + GridTilesPerPage;

@@ -25,6 +25,7 @@ namespace numora {
 namespace {
 
 constexpr int32_t HoldHundredths = 300;
+constexpr int16_t BarStepMs = 20;
 // A held Enter repeats; the hold lasts while the repeats keep coming.
 constexpr int32_t KeyHoldHundredths = 20;
 constexpr uint8_t GateIdleLimit = 20;
@@ -82,7 +83,11 @@ public:
         movePointerIfMoved(program);
         if (heldFor >= HoldHundredths) return Passed;
         pollIdleTimer(program);
-        return program.idle.expired ? NotPassed : ChoiceNone;
+        if (program.idle.expired) return NotPassed;
+        // The bar fills in small steps while the spot is held; otherwise only a touch changes anything.
+        if (held) waitMilliseconds(program, BarStepMs);
+        else program.machine.nothingBeforeNextSecond();
+        return ChoiceNone;
     }
 
     void end(uint8_t choice) override {

@@ -5,6 +5,7 @@
 
 #include "areas/Sections.h"
 #include "graphics/Display.h"
+#include "input/Choosing.h"
 #include "input/Clock.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -64,7 +65,7 @@ public:
         if (program.idle.expired) choice = ChoiceIdle;
         speech_.step(program, choice);
         // The menu changes only with the pointer, a choice, a name to say or its idle timer's whole seconds.
-        if (choice == ChoiceNone && !speech_.nameDue()) program.machine.nothingBeforeNextSecond();
+        if (choice == ChoiceNone && !speech_.nameDue()) restUntilSomethingChanges(program);
         return choice;
     }
 
