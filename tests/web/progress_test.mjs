@@ -62,10 +62,16 @@ async function openGame() {
 }
 const said = () => page.$eval('#progress-panel .said', (element) => element.textContent);
 async function choose(what) { await page.click(`#progress-panel button[data-do="${what}"]`); }
+// The note the load leaves, once it has replaced the one before (a second load must not be taken
+// for done on the first one's note).
 async function loadHistory() {
+  const before = await said();
   const [chooser] = await Promise.all([page.waitForFileChooser(), choose('load-history')]);
   await chooser.accept([brought]);
-  return waitFor('the loaded history\'s note', async () => ((await said()).includes('added') ? said() : null));
+  return waitFor('the loaded history\'s note', async () => {
+    const note = await said();
+    return note !== before && note.includes('added') ? note : null;
+  });
 }
 const storedHistory = () => page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/save/history.tsv')));
 const downloaded = (prefix) => waitFor(`the download ${prefix}`, () => fs.readdirSync(work).find((name) => name.startsWith(prefix) && !name.endsWith('.crdownload')));
