@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "input/Choosing.h"
 #include "input/Clock.h"
 #include "program/Actions.h"
 #include "program/Program.h"
@@ -35,9 +36,8 @@ void SpokenMenu::step(Program& program, uint8_t choice) {
         return;
     }
     const std::vector<Choice>& offered = program.choices.offered;
-    int under = -1;
-    for (std::size_t i = 0; i < offered.size() && under < 0; ++i)
-        if (offered[i].holds(program.mouse.x, program.mouse.y)) under = static_cast<int>(i);
+    const Choice* pointed = choiceAt(program, program.mouse.x, program.mouse.y);
+    const int under = pointed ? static_cast<int>(pointed - offered.data()) : -1;
     const int32_t now = hundredthsOfDay(program);
     if (under != resting_) {
         resting_ = under;
