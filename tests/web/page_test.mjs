@@ -499,10 +499,22 @@ const BaselinePage = `<!doctype html><canvas id="still" width="640" height="480"
   }, { once: true });
 </script>`;
 
-// The CPU of the browser's processes over cpuSeconds each: the game's menu with its song, a Penguins
-// problem and the pause box, then (the game's tab closed) the baseline page, and the ratios; last, the
-// time from the start of the load to the first picture in a new profile over a throttled network
-// (1.6 Mbit/s, 150 ms), the page's files sent gzipped.
+// The names of the song recordings the page keeps in the browser's storage.
+const keptSongs = () => page.evaluate(() => new Promise((resolve) => {
+  const opening = indexedDB.open('numora-songs', 1);
+  opening.onsuccess = () => {
+    const keys = opening.result.transaction('recordings').objectStore('recordings').getAllKeys();
+    keys.onsuccess = () => resolve(keys.result);
+    keys.onerror = () => resolve([]);
+  };
+  opening.onerror = () => resolve([]);
+}));
+
+// The CPU of the browser's processes over cpuSeconds each: the game's menu with its song and a Penguins
+// problem, first as a new browser's, each song synthesised as it plays, then again after a reload, the
+// songs played from the recordings the page keeps; the pause box and the hidden page; then (the game's
+// tab closed) the baseline page, and the ratios; last, the time from the start of the load to the first
+// picture in a new profile over a throttled network (1.6 Mbit/s, 150 ms), the page's files sent gzipped.
 async function measureCost() {
   const pid = browser.process().pid, seconds = Number(cpuSeconds);
   const measure = async (what) => {
@@ -512,9 +524,28 @@ async function measureCost() {
     console.log(`CPU of the browser's processes ${what}: ${(share * 100).toFixed(1)}% of one core`);
     return share;
   };
-  const menu = await measure('while the menu waits with its song');
+  const menuFirst = await measure('while the menu waits with its song, synthesised');
   await enterPenguins();
-  const penguins = await measure('through a Penguins problem');
+  const penguinsFirst = await measure('through a Penguins problem, its song synthesised');
+  // A song is recorded whole once it has played through (the menu's over several visits: its idle timer
+  // ends each after 30 s), and kept when the next song starts.
+  for (let round = 0; (await keptSongs()).length < 2; round++) {
+    if (round === 6) throw new Error(`the songs' recordings were not kept (kept: ${await keptSongs()})`);
+    await pause(25_000);
+    await page.keyboard.press('Escape');
+    await expectScreen('menu', 10_000);
+    await pause(25_000);
+    await enterPenguins();
+  }
+  console.log(`kept in the browser's storage: ${(await keptSongs()).join(', ')}`);
+  await page.reload();
+  await expectScreen('title-text');
+  await page.keyboard.press(' ');
+  await expectScreen('opening', 10_000);
+  await goToMenu(clickPicture);
+  const menu = await measure('while the menu waits with its song, played from its recording');
+  await enterPenguins();
+  const penguins = await measure('through a Penguins problem, its song played from its recording');
   await expectVolumes(PlayKeys.pause, [0, 0]);
   await pause(3000);
   await measure('under the pause box');
@@ -535,7 +566,8 @@ async function measureCost() {
   await pause(3000);
   const still = await measure('with the baseline page (a still canvas, looped noise)');
   await baseline.close();
-  console.log(`against the baseline: the menu ${(menu / still).toFixed(1)}x, a Penguins problem ${(penguins / still).toFixed(1)}x`);
+  console.log(`against the baseline: the menu ${(menu / still).toFixed(1)}x, a Penguins problem ${(penguins / still).toFixed(1)}x; ` +
+              `a new browser's, songs synthesised: ${(menuFirst / still).toFixed(1)}x and ${(penguinsFirst / still).toFixed(1)}x`);
   const profile = await browser.createBrowserContext();
   const slow = await profile.newPage();
   await slow.setViewport({ ...Viewport, deviceScaleFactor: 1 });

@@ -24,6 +24,8 @@ struct WindowOptions {
     bool audioRestsWhenQuiet = true;  // a browser's audio once closed stays silent until the next click
     // Where whole song recordings are kept between runs, so each song is synthesised once; none by default.
     std::optional<std::filesystem::path> songRecordings = std::nullopt;
+    // Where the recordings are kept when that folder only holds the one read or written (a page's).
+    SongShelf* songShelf = nullptr;
     // The narrowest the window may be made; a page's picture fits any screen, a phone's too.
     int minimumWidth = 640;
     // The machine shows each frame itself (showFrame): the window gets no renderer. A page lets the

@@ -314,7 +314,14 @@ void MixingSoundKit::render(float* stereo, std::size_t frames) {
     duckMusic(frames, clipIsSpeech_ ? speaking : 0);
     if (song_) {
         fmFrames_.resize(2 * frames);
+        // The song is synthesised ahead of where it plays, twice as fast as it is heard: a child seldom
+        // stays on one screen for a whole song (the menu's idle timer ends it after half a minute), and
+        // only a whole recording is kept, after which the song costs next to nothing.
+        SongRecording& recording = *song_->recording();
+        const std::size_t synthesisedSoFar = recording.frames();
         song_->render(fmFrames_.data(), frames, songRepeat_);
+        for (const std::size_t ahead = synthesisedSoFar + 2 * frames; !recording.complete() && recording.frames() < ahead;)
+            recording.extend(ahead - recording.frames());
         std::size_t i = 0;
         for (; i < frames && !(fm_.left == fmTarget_.left && fm_.right == fmTarget_.right); ++i) {
             fm_.left = glideTowards(fm_.left, fmTarget_.left, glide);

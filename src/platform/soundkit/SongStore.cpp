@@ -144,7 +144,8 @@ public:
 
 }  // namespace
 
-SongStore::SongStore(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
+SongStore::SongStore(std::optional<std::filesystem::path> folder, SongShelf* shelf)
+    : folder_(std::move(folder)), shelf_(shelf) {}
 
 std::string SongStore::emulatorName() { return "Nuked OPL3, AdPlug " + CAdPlug::get_version(); }
 
@@ -156,6 +157,15 @@ std::shared_ptr<SongRecording> SongStore::find(std::span<const uint8_t> cmf, uns
     // The frames are kept as the machine holds them: on a big-endian machine nothing is kept.
     if (!folder_ || std::endian::native != std::endian::little) return nullptr;
     const std::filesystem::path path = pathOf(cmf, sampleRate);
+    if (!shelf_) return read(path, cmf, sampleRate);
+    shelf_->fetch(path);
+    std::shared_ptr<SongRecording> recording = read(path, cmf, sampleRate);
+    shelf_->done(path, false);
+    return recording;
+}
+
+std::shared_ptr<SongRecording> SongStore::read(const std::filesystem::path& path, std::span<const uint8_t> cmf,
+                                               unsigned sampleRate) const {
     std::unique_ptr<PlatformFile> in = openRegularFile(path);
     if (!in) {
         reportUnreadable(path);
@@ -198,6 +208,11 @@ void SongStore::removeStale(std::span<const std::span<const uint8_t>> songs, uns
     if (!folder_) return;
     std::vector<RecordingKey> current;
     for (std::span<const uint8_t> song : songs) current.push_back(keyOf(song, sampleRate));
+    if (shelf_) {
+        std::vector<std::string> names;
+        for (const RecordingKey& key : current) names.push_back(fileNameOf(key));
+        shelf_->keepOnly(names);
+    }
     auto isCurrent = [&](const RecordingKey& key) {
         return std::find(current.begin(), current.end(), key) != current.end();
     };
@@ -240,7 +255,7 @@ void SongStore::keep(std::span<const uint8_t> cmf, unsigned sampleRate, const So
     bool written = file->write(encode(header));
     for (std::size_t i = 0; written && i < pieces.size(); ++i) written = file->write(bytesOf(pieces[i]));
     // A file not closed whole is dropped, never renamed over a good one.
-    if (written) file->close();
+    if (written && file->close() && shelf_) shelf_->done(pathOf(cmf, sampleRate), true);
 }
 
 }  // namespace numora

@@ -18,15 +18,33 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/soundkit/CmfSong.h"
 
 namespace numora {
 
+// Where a store keeps its recordings when its folder only holds the one being read or written (a
+// web page's folder lives in memory; the browser keeps the recordings in its own storage): the shelf
+// puts a recording into the folder before it is read, takes each one written, and the folder's copy
+// goes once it has been read or written, so that no song's recording stays in memory twice.
+class SongShelf {
+public:
+    virtual ~SongShelf() = default;
+    // Puts the shelf's file of that name, if it holds one, at path.
+    virtual void fetch(const std::filesystem::path& path) = 0;
+    // The file at path has been read (written false) or written whole: the shelf keeps a written one,
+    // and removes the file at path.
+    virtual void done(const std::filesystem::path& path, bool written) = 0;
+    // Drops every recording but these, named as the folder names them.
+    virtual void keepOnly(const std::vector<std::string>& names) = 0;
+};
+
 class SongStore {
 public:
-    // Without a folder nothing is kept and nothing found.
-    explicit SongStore(std::optional<std::filesystem::path> folder = std::nullopt);
+    // Without a folder nothing is kept and nothing found. With a shelf, the recordings are kept on it
+    // and the folder holds each only while it is read or written.
+    explicit SongStore(std::optional<std::filesystem::path> folder = std::nullopt, SongShelf* shelf = nullptr);
 
     // The song's whole recording at this rate, kept by an earlier run; null when there is none that
     // checks out. Something of its name that is no regular file is named on standard error, once.
@@ -48,9 +66,12 @@ public:
     static std::string emulatorName();
 
 private:
+    std::shared_ptr<SongRecording> read(const std::filesystem::path& path, std::span<const uint8_t> cmf,
+                                        unsigned sampleRate) const;
     void reportUnreadable(const std::filesystem::path& path) const;
 
     std::optional<std::filesystem::path> folder_;
+    SongShelf* shelf_;
     // What was named as unreadable, so that each is named once however often its song is asked for.
     mutable std::set<std::filesystem::path> reported_;
 };

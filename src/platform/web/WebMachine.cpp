@@ -12,9 +12,57 @@ namespace {
 
 // About 43 ms at 48 kHz: the page mixes on its main thread, between frames and the program's work.
 constexpr uint16_t PageAudioBufferFrames = 2048;
+// In the page's memory: a song's recording is there only while it is read or written.
+constexpr const char* SongFolder = "/songs";
+
+// The program waits while the recording comes out of the browser's storage (a few tens of
+// milliseconds for a song of a minute), as the window waits for its disk.
+EM_ASYNC_JS(void, fetchSongRecording, (const char* path), {
+    const file = UTF8ToString(path);
+    const bytes = await Module.numoraSongShelf.get(file.split('/').pop());
+    if (!bytes) return;
+    try {
+        FS.mkdirTree(file.substring(0, file.lastIndexOf('/')));
+        FS.writeFile(file, bytes);
+    } catch (error) {
+        console.warn('numora: a song recording could not be put in memory', error);
+    }
+});
+
+EM_JS(void, shelveSongRecording, (const char* path, int written), {
+    const file = UTF8ToString(path);
+    try {
+        if (written) Module.numoraSongShelf.put(file.split('/').pop(), FS.readFile(file));
+        FS.unlink(file);
+    } catch (error) {
+        // Nothing of that name was fetched.
+    }
+});
+
+EM_JS(void, keepOnlySongRecordings, (const char* names), {
+    Module.numoraSongShelf.keepOnly(JSON.parse(UTF8ToString(names)));
+});
+
+// The song recordings in the browser's storage (storage.js), beside the child's folder and apart from
+// it: they are made again when lost, and the child's files carried to another device leave them out.
+class PageSongShelf : public SongShelf {
+public:
+    void fetch(const std::filesystem::path& path) override { fetchSongRecording(path.c_str()); }
+    void done(const std::filesystem::path& path, bool written) override {
+        shelveSongRecording(path.c_str(), written ? 1 : 0);
+    }
+    void keepOnly(const std::vector<std::string>& names) override {
+        std::string list = "[";
+        for (const std::string& name : names) list += (list.size() > 1 ? ",\"" : "\"") + name + '"';
+        keepOnlySongRecordings((list + ']').c_str());
+    }
+};
 
 WindowOptions pageWindow() {
+    static PageSongShelf songShelf;
     WindowOptions options;
+    options.songRecordings = SongFolder;
+    options.songShelf = &songShelf;
     options.minimumWidth = 0;
     options.audioBufferFrames = PageAudioBufferFrames;
     options.audioRestsWhenQuiet = false;

@@ -159,3 +159,62 @@ Module.numoraTab = {
     });
   },
 };
+
+// The songs' recordings (a minute of music is about 11 MB), kept in a database of their own so that
+// each song is synthesised once per browser rather than at every start. They are not the child's
+// things: the folder's copies and the files carried to another device leave them out, and a browser
+// that refuses them only synthesises the songs again. Every call settles, with null where nothing
+// could be read.
+Module.numoraSongShelf = {
+  opened: null,
+  database: function () {
+    var shelf = Module.numoraSongShelf;
+    if (!shelf.opened) {
+      shelf.opened = new Promise(function (resolve) {
+        try {
+          var request = indexedDB.open('numora-songs', 1);
+          request.onupgradeneeded = function () { request.result.createObjectStore('recordings'); };
+          request.onsuccess = function () { resolve(request.result); };
+          request.onerror = function () { resolve(null); };
+          request.onblocked = function () { resolve(null); };
+        } catch (error) {
+          resolve(null);
+        }
+      });
+    }
+    return shelf.opened;
+  },
+  // What to do with the recordings, in one transaction; settles with the result of the last request.
+  withRecordings: function (mode, act) {
+    return Module.numoraSongShelf.database().then(function (database) {
+      if (!database) return null;
+      return new Promise(function (resolve) {
+        try {
+          var transaction = database.transaction('recordings', mode), result = null;
+          var request = act(transaction.objectStore('recordings'));
+          if (request) request.onsuccess = function () { result = request.result; };
+          transaction.oncomplete = function () { resolve(result); };
+          transaction.onerror = transaction.onabort = function () { resolve(null); };
+        } catch (error) {
+          resolve(null);
+        }
+      });
+    });
+  },
+  get: function (name) {
+    return Module.numoraSongShelf.withRecordings('readonly', function (recordings) { return recordings.get(name); })
+      .then(function (bytes) { return bytes instanceof Uint8Array ? bytes : null; });
+  },
+  put: function (name, bytes) {
+    return Module.numoraSongShelf.withRecordings('readwrite', function (recordings) { return recordings.put(bytes, name); });
+  },
+  keepOnly: function (names) {
+    return Module.numoraSongShelf.withRecordings('readwrite', function (recordings) {
+      var keys = recordings.getAllKeys();
+      keys.onsuccess = function () {
+        keys.result.forEach(function (key) { if (names.indexOf(key) < 0) recordings.delete(key); });
+      };
+      return null;
+    });
+  },
+};

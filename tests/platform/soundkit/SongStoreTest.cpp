@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "SimulatorFixture.h"
@@ -128,6 +130,61 @@ TEST(SongStore, AKeptFileThatDoesNotCheckOutIsPassedOverAndKeptAnew) {
     }
 }
 
+// A shelf as a page's storage is: files by name, apart from the folder.
+class ShelfInMemory : public SongShelf {
+public:
+    void fetch(const std::filesystem::path& path) override {
+        ++fetches;
+        if (auto kept = files.find(path.filename().string()); kept != files.end()) {
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(kept->second.data()),
+                                                        static_cast<std::streamsize>(kept->second.size()));
+        }
+    }
+    void done(const std::filesystem::path& path, bool written) override {
+        if (written) {
+            std::ifstream in(path, std::ios::binary);
+            files[path.filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::filesystem::remove(path);
+    }
+    void keepOnly(const std::vector<std::string>& names) override {
+        std::erase_if(files, [&](const auto& file) { return std::find(names.begin(), names.end(), file.first) == names.end(); });
+    }
+    std::map<std::string, std::vector<uint8_t>> files;
+    int fetches = 0;
+};
+
+TEST(SongStore, WithAShelfTheFolderHoldsNoRecordingOnceReadOrWrittenAndTheShelfKeepsThem) {
+    TempDirectory directory;
+    ShelfInMemory shelf;
+    const std::vector<uint8_t> song = shortSong(), other = otherSong();
+    std::shared_ptr<SongRecording> whole = synthesisedWhole(song);
+    const std::string name = SongStore(directory.path()).pathOf(song, Rate).filename().string();
+
+    SongStore(directory.path(), &shelf).keep(song, Rate, *whole);
+    EXPECT_EQ(filesIn(directory.path()), 0u);
+    ASSERT_EQ(shelf.files.count(name), 1u);
+
+    // A later start: the recording comes off the shelf, frame for frame, and leaves no copy behind.
+    const SongStore later(directory.path(), &shelf);
+    std::shared_ptr<SongRecording> found = later.find(song, Rate);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(framesOf(*found), framesOf(*whole));
+    EXPECT_EQ(filesIn(directory.path()), 0u);
+    EXPECT_FALSE(later.find(other, Rate)) << "a song never kept";
+    EXPECT_EQ(filesIn(directory.path()), 0u);
+
+    shelf.files[name][shelf.files[name].size() / 2] ^= 0x10;
+    EXPECT_FALSE(later.find(song, Rate)) << "a damaged recording on the shelf is passed over";
+
+    shelf.files["song-00000000-1-48000.pcm"] = {1, 2, 3};
+    const std::vector<std::span<const uint8_t>> inUse{song};
+    later.removeStale(inUse, Rate);
+    EXPECT_EQ(shelf.files.size(), 1u);
+    EXPECT_EQ(shelf.files.count(name), 1u) << "the recording of a song in use stays";
+}
+
 // The first run synthesises the song and keeps it when the next song starts or the kit goes; a later
 // run plays what was kept without the emulator (here a kept recording of silence shows it).
 TEST(SongStore, TheKitKeepsWhatItSynthesisedWholeAndPlaysWhatWasKept) {
@@ -143,9 +200,9 @@ TEST(SongStore, TheKitKeepsWhatItSynthesisedWholeAndPlaysWhatWasKept) {
         ASSERT_FALSE(silent(firstRun));
         kit.startSong(other);
         EXPECT_TRUE(std::filesystem::exists(store.pathOf(song, Rate))) << "kept when the next song starts";
-        mixFrames(kit, Rate / 4);
-        EXPECT_FALSE(std::filesystem::exists(store.pathOf(other, Rate))) << "only half played";
-        mixFrames(kit, Rate / 2);
+        // Recorded ahead, twice as fast as it plays: whole once a little over half of it has played.
+        mixFrames(kit, Rate * 3 / 10);
+        EXPECT_FALSE(std::filesystem::exists(store.pathOf(other, Rate))) << "kept only when the kit goes";
     }
     EXPECT_TRUE(std::filesystem::exists(store.pathOf(other, Rate))) << "kept as the kit goes";
     {
