@@ -163,7 +163,9 @@ TEST(HouseholdFile, ReadsWhatItWritesAndRefusesWhatIsNoHousehold) {
                           Case{fortyOne, false, 0}}) {
         std::optional<Household> read = parseHousehold(c.text, problem);
         EXPECT_EQ(read.has_value(), c.reads) << c.text;
-        if (read) EXPECT_EQ(read->children.size(), c.children) << c.text;
+        if (read) {
+            EXPECT_EQ(read->children.size(), c.children) << c.text;
+        }
     }
 }
 

@@ -176,15 +176,38 @@ void WebMachine::sceneEntered(std::string_view name, int) {
 
 void WebMachine::showFrame(std::span<const uint8_t> rgb, int width, int height) {
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
-    rgba_.resize(pixels * 4);
-    for (std::size_t i = 0; i < pixels && i * 3 + 2 < rgb.size(); ++i) {
-        rgba_[i * 4] = rgb[i * 3];
-        rgba_[i * 4 + 1] = rgb[i * 3 + 1];
-        rgba_[i * 4 + 2] = rgb[i * 3 + 2];
-        rgba_[i * 4 + 3] = 255;
+    if (rgb.size() < pixels * 3) return;
+    const bool sameSize = width == shownWidth_ && height == shownHeight_;
+    shownWidth_ = width;
+    shownHeight_ = height;
+    shown_.resize(pixels * 4);
+    // Only the rectangle round what changed goes to the page: a browser that draws on the CPU spends
+    // its time on the pixels it is given to scale, and most frames change a few small figures.
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            uint8_t* pixel = &shown_[i * 4];
+            const uint8_t* colour = &rgb[i * 3];
+            if (sameSize && pixel[0] == colour[0] && pixel[1] == colour[1] && pixel[2] == colour[2]) continue;
+            pixel[0] = colour[0];
+            pixel[1] = colour[1];
+            pixel[2] = colour[2];
+            pixel[3] = 255;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
     }
-    EM_ASM({ Module.numoraShowFrame(new ImageData(new Uint8ClampedArray(HEAPU8.subarray($0, $0 + $1 * $2 * 4)), $1, $2)); },
-           rgba_.data(), width, height);
+    if (bottom < 0) return;
+    const int partWidth = right - left + 1, partHeight = bottom - top + 1;
+    part_.resize(static_cast<std::size_t>(partWidth) * partHeight * 4);
+    for (int y = 0; y < partHeight; ++y)
+        std::copy_n(&shown_[(static_cast<std::size_t>(top + y) * width + left) * 4], partWidth * 4,
+                    &part_[static_cast<std::size_t>(y) * partWidth * 4]);
+    EM_ASM({ Module.numoraShowFrame(new ImageData(new Uint8ClampedArray(HEAPU8.subarray($0, $0 + $1 * $2 * 4)), $1, $2), $3, $4, $5, $6); },
+           part_.data(), partWidth, partHeight, left, top, width, height);
 }
 
 void WebMachine::fileWritten(std::string_view) {

@@ -37,13 +37,16 @@ protected:
     // The keys the page's buttons and its answer field typed (Module.numoraKeys).
     bool takeOtherInput() override;
     void fileWritten(std::string_view name) override;
-    // The frame goes to the page as it is, at the picture's own size; the page scales it up (see
+    // What changed of the frame goes to the page at the picture's own size; the page scales it up (see
     // showFrame in index.html), which costs a browser far less than drawing the page's whole canvas.
     void showFrame(std::span<const uint8_t> rgb, int width, int height) override;
 
 private:
     std::function<void()> keep_;
-    std::vector<uint8_t> rgba_;  // the frame as the page's canvas takes it
+    std::vector<uint8_t> shown_;  // the frame the page shows, as its canvas takes it
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    std::vector<uint8_t> part_;  // the part of the frame that changed
 };
 
 }  // namespace numora
