@@ -2,7 +2,9 @@
 # The web page: the bytes a browser downloads (each file raw, and as the build's gzip and brotli copies
 # that a server sends), then in one run of headless Chromium: the time from the start of the page's
 # load on loopback to the title, the CPU that Chromium's processes use, 20 s each, while the main menu
-# waits with its song, through a Penguins problem and under the pause box, then with a baseline page
+# waits with its song and through a Penguins problem, first as a new browser's (each song synthesised as
+# it plays), then after a reload with the songs played from the recordings the page keeps; under the
+# pause box and hidden; then with a baseline page
 # of our own (a still 640x480 canvas and a looped noise buffer through Web Audio) and the game's cost
 # against it, and the time to the first picture in a new profile at 1.6 Mbit/s and 150 ms (the files
 # sent gzipped). Headless Chromium draws with SwiftShader, on the CPU. Read it next to cpu-share.sh's
@@ -29,4 +31,4 @@ done
 printf '   %-12s %9d bytes, %9d gzipped, %9d brotli\n' "together" "$raw" "$zipped" "$brotli"
 "$root/scripts/test-web" --cpu 20 2>&1 |
   sed -n -e 's/^from the start of the load to the title: /   load to title on loopback: /p' -e 's/^CPU of /   CPU of /p' \
-         -e 's/^against the baseline/   against the baseline/p' -e 's/^at 1.6 Mbit/   at 1.6 Mbit/p' -e 's/^FAILED/   FAILED/p'
+         -e 's/^against the baseline/   against the baseline/p' -e 's/^kept in the browser/   kept in the browser/p' -e 's/^at 1.6 Mbit/   at 1.6 Mbit/p' -e 's/^FAILED/   FAILED/p'

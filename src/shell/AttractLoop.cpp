@@ -35,7 +35,7 @@ constexpr std::array<std::array<CardText, 6>, 4> Cards = {{
     {{{54, 72, "Artwork:", false}, {120, 72, "The Numora Team", false}, {120, 84, "drawn as SVG", false},
       {120, 96, "with Terminus Font", false}}},
     {{{54, 72, "Music:", false}, {120, 72, "The Numora Team", false}, {120, 84, "on AdPlug's FM", false},
-      {54, 96, "Voice:", false}, {120, 96, "eSpeak NG", false}}},
+      {54, 96, "Voice:", false}, {120, 96, "CMU Flite", false}}},
     {{{48, 62, StartLines[0], true}, {70, 85, StartLines[1], true}}},
 }};
 constexpr uint8_t StartCard = 3;
