@@ -54,15 +54,6 @@ public:
     }
 };
 
-// The page's own calls cannot wait, and a sync of a file in the browser's storage waits for IndexedDB:
-// the history a page's call writes is put in place unsynced, and the page saves the whole folder
-// to IndexedDB right after (Module.numoraStorage.save, as after every file the program writes).
-class UnsyncedFileCalls : public numora::FileCalls {
-public:
-    bool sync(int) override { return true; }
-    void syncFolder(const std::filesystem::path&) override {}
-};
-
 bool pageObserves() {
     return EM_ASM_INT({ return Module.numoraObserver ? 1 : 0; }) != 0;
 }
@@ -98,6 +89,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void numoraLoadHistory() {
     DiskFolder broughtFolder(BroughtFolder);
     std::optional<std::string> brought = readHistoryText(broughtFolder, BroughtName);
     DiskFolder folder(SaveFolder, std::nullopt, [](std::string_view) { EM_ASM({ Module.numoraStorage.save(); }); });
+    // The page's own calls cannot wait: the history is put in place unsynced, and the page saves the
+    // whole folder to IndexedDB right after (Module.numoraStorage.save).
     UnsyncedFileCalls unsynced;
     folder.useFileCalls(unsynced);
     std::optional<std::string> ours = readHistoryText(folder);

@@ -446,6 +446,45 @@ async function secondTab() {
   }
 }
 
+// A tab closed in front gives the program no turn after it is hidden: the volumes a child changed with
+// + are kept all the same, in a new profile read again by its next page.
+async function closedInFront() {
+  const profile = await browser.createBrowserContext();
+  const first = page;
+  try {
+    page = await openPage(profile, Viewport);
+    await page.goto(address);
+    await expectScreen('title-text');
+    await page.keyboard.press(' ');
+    await waitFor('the first-run questions', async () => agreement(screens['title-text'], await shot()), (share) => share < 0.9);
+    await pause(300);
+    await page.keyboard.type('n');
+    await pause(300);
+    await page.keyboard.type('Mia', { delay: 50 });
+    await page.keyboard.press('Enter');
+    await expectScreen('opening');
+    await goToMenu(clickPicture);
+    await enterWaves();
+    const [music, voice] = await lastVolumes();
+    await expectVolumes(PlayKeys.louder, [music + 1, voice + 1]);
+    await page.close();
+    const next = await profile.newPage();
+    await next.goto(address);
+    const { value: stored } = await waitFor('QIL.CFG in the next page', () => next.evaluate(() => {
+      try {
+        return Array.from(Module.FS.readFile('/save/QIL.CFG').subarray(1, 3)).join(' ');
+      } catch (error) {
+        return '';
+      }
+    }), (volumes) => volumes !== '', 30_000);
+    console.log(`closed in front: the next page read the volumes ${stored} from QIL.CFG, changed from ${music} ${voice}`);
+    if (stored !== `${music + 1} ${voice + 1}`) throw new Error('the volumes changed before the tab was closed were lost');
+  } finally {
+    page = first;
+    await profile.close();
+  }
+}
+
 // The child's files packed as one file, refused when damaged, and loaded into a new profile, which then
 // starts with the child's name and no first-run questions.
 async function filesCarriedToAnotherDevice() {
@@ -710,6 +749,7 @@ try {
     await offlineStart();
     await secondTab();
     await filesCarriedToAnotherDevice();
+    await closedInFront();
   }
 
   for (const [index, viewport] of TouchScreens.entries())

@@ -31,6 +31,15 @@ public:
 
 FileCalls& systemFileCalls();
 
+// The same calls without waiting for the disk: for a cache (a file cut short by a power cut fails its
+// check and is made again), and in a web page for what must not wait (a sync of a file in the
+// browser's storage waits for IndexedDB); the page then saves the whole folder to IndexedDB itself.
+class UnsyncedFileCalls : public FileCalls {
+public:
+    bool sync(int) override { return true; }
+    void syncFolder(const std::filesystem::path&) override {}
+};
+
 // The whole size of an open file, for reading and written files alike.
 bool sizeOfOpenFile(int fd, uint64_t& bytes);
 

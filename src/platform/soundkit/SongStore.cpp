@@ -135,13 +135,6 @@ bool isRegularFile(const std::filesystem::directory_entry& entry) {
     return entry.symlink_status(error).type() == std::filesystem::file_type::regular;
 }
 
-// A cache needs no sync: a file cut short by a power cut fails its check and is made again.
-class UnsyncedFileCalls : public FileCalls {
-public:
-    bool sync(int) override { return true; }
-    void syncFolder(const std::filesystem::path&) override {}
-};
-
 }  // namespace
 
 SongStore::SongStore(std::optional<std::filesystem::path> folder, SongShelf* shelf)

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/ProgramExit.h"
+#include "platform/common/ReplacedFiles.h"
 
 namespace numora {
 
@@ -97,13 +98,11 @@ EM_ASYNC_JS(void, restOnPage, (int milliseconds), {
     });
 });
 
-// What the page asked of the program since it last looked: 1 to keep its settings (the page was
-// hidden or is going), 2 to end (another tab plays now), 3 both.
-EM_JS(int, takePageRequests, (), {
-    const requests = (Module.numoraKeepWanted ? 1 : 0) | (Module.numoraLeaving ? 2 : 0);
-    Module.numoraKeepWanted = false;
-    return requests;
-});
+// Whether the page asked the program to end (another tab plays now).
+EM_JS(int, pageLeaving, (), { return Module.numoraLeaving ? 1 : 0; });
+
+// The machine the program runs on, for the page's calls while the program waits.
+WebMachine* runningMachine = nullptr;
 
 // The next key code a page's button typed, or -1.
 EM_JS(int, takePageKey, (), {
@@ -125,6 +124,19 @@ const char* questionName(TypedQuestion question) {
 WebMachine::WebMachine(std::filesystem::path directory, std::filesystem::path dataDirectory)
     : SdlMachine(std::move(directory), std::move(dataDirectory), pageWindow()) {
     wakeRestsOnPageEvents();
+    runningMachine = this;
+}
+
+WebMachine::~WebMachine() { runningMachine = nullptr; }
+
+void WebMachine::keepNow() {
+    if (!keep_) return;
+    // Called between two turns of the program, which must not wait here: the files are put in place
+    // unsynced, and the page saves the folder to IndexedDB after each one (fileWritten).
+    UnsyncedFileCalls unsynced;
+    useFileCalls(unsynced);
+    keep_();
+    useFileCalls(systemFileCalls());
 }
 
 bool WebMachine::waitForEvent(SDL_Event& event, std::chrono::milliseconds timeout) {
@@ -145,10 +157,8 @@ bool WebMachine::waitForEvent(SDL_Event& event, std::chrono::milliseconds timeou
 }
 
 bool WebMachine::takeOtherInput() {
-    const int requests = takePageRequests();
-    if ((requests & 1) && keep_) keep_();
     // The other tab reads the folder once this one has saved: the program ends as at a closed window.
-    if (requests & 2) throw WindowClosed{};
+    if (pageLeaving()) throw WindowClosed{};
     bool any = false;
     for (int key = takePageKey(); key >= 0; key = takePageKey()) {
         pushKey(static_cast<uint8_t>(key));
@@ -216,3 +226,15 @@ void WebMachine::fileWritten(std::string_view) {
 }
 
 }  // namespace numora
+
+// The page is hidden or goes (storage.js): the settings are kept at once, from the event's own
+// handler, while the program waits. A tab closed in front gives the program no later turn.
+extern "C" EMSCRIPTEN_KEEPALIVE void numoraKeepSettings() {
+    if (!numora::runningMachine) return;
+    try {
+        numora::runningMachine->keepNow();
+    } catch (...) {
+        // The program meets the same trouble at its own next save, and says it there.
+        EM_ASM({ console.warn('numora: the settings could not be kept as the page was hidden'); });
+    }
+}

@@ -29,8 +29,12 @@ public:
     bool playerAway() override;
     // In the browser's storage, which the page asks the browser to keep at the first save.
     FilesKept filesKept() override;
-    // Called when the page is hidden or goes, at the next poll: a hidden page may be closed unseen.
+    ~WebMachine() override;
+    // Called when the page is hidden or goes (keepNow): a hidden page may be closed unseen.
     void keepOnLeaving(std::function<void()> keep) override { keep_ = std::move(keep); }
+    // Keeps what keepOnLeaving was given to keep. The page calls it from its event handlers, between
+    // two turns of the program.
+    void keepNow();
 
 protected:
     bool waitForEvent(SDL_Event& event, std::chrono::milliseconds timeout) override;

@@ -119,6 +119,8 @@ var numoraFolderFile = (function () {
         var fs = Module.FS;
         folderFiles(fs).forEach(function (name) { fs.unlink(Folder + '/' + name); });
         files.forEach(function (entry) { fs.writeFile(Folder + '/' + entry.name, entry.bytes); });
+        // What this tab held over as it was hidden is older than the files brought.
+        Module.numoraStorage.forgetHeldOver();
         Module.numoraStorage.save();
         Module.numoraStorage.afterSaves(function () { location.reload(); });
       });

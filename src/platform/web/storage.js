@@ -38,8 +38,56 @@ Module.numoraStorage = {
     FS.syncfs(true, function (error) {
       if (error) Module.numoraStorage.lost(error);
       Module.numoraStorage.askToPersist(false);
+      Module.numoraStorage.putBackHeldOver();
       done();
     });
+  },
+  // What the page keeps as it is hidden or goes is also written to localStorage, which takes it at
+  // once: a save to IndexedDB begun as a tab closes may be cut off. The next load puts it back in the
+  // folder, unless a save begun after it has ended.
+  HeldOverPrefix: 'numora-held-over/',
+  heldOver: false,
+  holdOver: function (name) {
+    try {
+      localStorage.setItem(Module.numoraStorage.HeldOverPrefix + name, Array.from(FS.readFile('/save/' + name)).join(','));
+      Module.numoraStorage.heldOver = true;
+    } catch (error) {
+      // No localStorage, or no such file: IndexedDB's save is all there is.
+    }
+  },
+  heldOverNames: function () {
+    var names = [], prefix = Module.numoraStorage.HeldOverPrefix;
+    try {
+      for (var i = 0; i < localStorage.length; i++) {
+        var key = localStorage.key(i);
+        if (key.indexOf(prefix) === 0) names.push(key.substring(prefix.length));
+      }
+    } catch (error) {
+      // No localStorage: nothing was held over.
+    }
+    return names;
+  },
+  putBackHeldOver: function () {
+    var storage = Module.numoraStorage, names = storage.heldOverNames();
+    names.forEach(function (name) {
+      // Only a plain file name of the folder, whatever else localStorage holds under the prefix.
+      if (!/^[A-Za-z0-9._-]+$/.test(name)) return;
+      try {
+        var bytes = localStorage.getItem(storage.HeldOverPrefix + name).split(',').map(Number);
+        if (bytes.some(function (byte) { return !(byte >= 0 && byte <= 255); })) return;
+        FS.writeFile('/save/' + name, new Uint8Array(bytes));
+        storage.heldOver = true;
+      } catch (error) {
+        console.warn('numora: ' + name + ' kept as the page went could not be put back', error);
+      }
+    });
+    if (names.length) storage.save();
+  },
+  forgetHeldOver: function () {
+    Module.numoraStorage.heldOverNames().forEach(function (name) {
+      localStorage.removeItem(Module.numoraStorage.HeldOverPrefix + name);
+    });
+    Module.numoraStorage.heldOver = false;
   },
   // Said once: nothing more is saved, so nothing more fails.
   lost: function (why) {
@@ -68,8 +116,11 @@ Module.numoraStorage = {
       return;
     }
     storage.saving = true;
+    var holdsHeldOver = storage.heldOver;
+    storage.heldOver = false;
     FS.syncfs(false, function (error) {
       if (error) storage.lost(error);
+      else if (holdsHeldOver) storage.forgetHeldOver();
       storage.saving = false;
       if (Module.onNumoraSaved) Module.onNumoraSaved(error);
       if (storage.wanted) {
@@ -91,12 +142,16 @@ Module.numoraStorage = {
   },
 };
 
-// A hidden page may be closed without another turn: the program keeps its settings at its next poll,
-// which the event wakes. (pagehide comes to the window, visibilitychange to the document: the
-// window's capture sees both.)
+// A hidden page may be closed without another turn of the program, and a tab closed in front gives
+// it none: the program keeps its settings from the event's handler, the folder's save starts there,
+// and the settings are held over in localStorage in case that save is cut off. (pagehide comes to the window, visibilitychange to the document: the window's capture sees
+// both.)
 ['visibilitychange', 'pagehide'].forEach(function (name) {
   window.addEventListener(name, function () {
-    if (name === 'pagehide' || document.hidden) Module.numoraKeepWanted = true;
+    if ((name === 'pagehide' || document.hidden) && Module.calledRun && Module._numoraKeepSettings) {
+      Module._numoraKeepSettings();
+      Module.numoraStorage.holdOver('QIL.CFG');
+    }
   }, true);
 });
 
