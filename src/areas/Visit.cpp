@@ -107,6 +107,7 @@ void AreaVisit::frame() {
 
 void runVisit(Program& program, AreaVisit& visit) {
     const uint8_t area = visit.area;
+    program.machine.volumeKeysOffered(!program.household.controls.gate);
     program.machine.sceneEntered(inDemo(program) ? "demo" : "area", area);
     if (!inDemo(program)) blackPalette(program);
     visit.load();

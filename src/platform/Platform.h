@@ -185,9 +185,12 @@ public:
     virtual std::string writtenFilesFolder() const = 0;
     virtual FilesKept filesKept() { return FilesKept::InAFolder; }
     // keep saves what the program saves when its window is closed (the settings). A page may be closed
-    // without warning once it is hidden: its machine calls keep from a poll when the page is hidden or
-    // goes. A window needs none: closing it ends the program, which then saves. An empty keep: none.
+    // without warning once it is hidden: its machine calls keep when the page is hidden or goes. A
+    // window needs none: closing it ends the program, which then saves. An empty keep: none.
     virtual void keepOnLeaving(std::function<void()> keep) { (void)keep; }
+    // Whether the play keys + and - change the volumes (the grown-ups' gate keeps them for grown-ups),
+    // told as each area begins: a page offers buttons for them only when they do.
+    virtual void volumeKeysOffered(bool offered) { (void)offered; }
 
     virtual SoundKit& soundKit() = 0;
 

@@ -69,6 +69,7 @@ TEST(Gate, SeeMeFirstAltXInAnAreaAndTheVolumeKeysWaitForAGrownUp) {
     EXPECT_EQ(altX.result.exitStatus, 0);
     EXPECT_EQ(countOf(altX, "scene gate"), 2);
     EXPECT_FALSE(hasEvent(altX, "volumes 9 9")) << "+ is the grown-ups' while the gate is on";
+    EXPECT_TRUE(hasEvent(altX, "volume-keys off")) << "a page offers no - and + buttons then";
 }
 
 TEST(Gate, OffTheGameLeavesAndTheVolumeKeysWorkAsAlways) {
@@ -77,6 +78,7 @@ TEST(Gate, OffTheGameLeavesAndTheVolumeKeysWorkAsAlways) {
     EXPECT_EQ(run.result.exitStatus, 0);
     EXPECT_FALSE(hasEvent(run, "scene gate"));
     EXPECT_TRUE(hasEvent(run, "volumes 9 9"));
+    EXPECT_FALSE(hasEvent(run, "volume-keys off"));
 }
 
 TEST(PlayTime, TheVisitUnderWayEndsWithItsTallyThenTheBreakEndsTheRun) {

@@ -87,6 +87,12 @@ void HeadlessMachine::sceneEntered(std::string_view name, int number) {
     }
 }
 
+void HeadlessMachine::volumeKeysOffered(bool offered) {
+    if (offered == volumeKeysOffered_) return;
+    volumeKeysOffered_ = offered;
+    log(offered ? "volume-keys on" : "volume-keys off");
+}
+
 void HeadlessMachine::fileWritten(std::string_view name) { log("file-write " + std::string(name)); }
 
 void HeadlessMachine::echoConsoleText(std::string_view utf8) {

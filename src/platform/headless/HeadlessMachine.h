@@ -62,6 +62,8 @@ public:
     void delayMilliseconds(unsigned ms) override;
     SoundKit& soundKit() override { return soundKit_; }
     void sceneEntered(std::string_view name, int number) override;
+    // Logged when it changes: "volume-keys off" or "on".
+    void volumeKeysOffered(bool offered) override;
     void traceEvent(std::string_view event) override;
     void answersOpen(const std::vector<AnswerTarget>& targets) override { autoplay_.answersOpen(targets, now_); }
     void answersClosed() override { autoplay_.answersClosed(now_); }
@@ -126,6 +128,7 @@ private:
     bool finished_ = false;
     std::function<void()> stepObserver_;
     bool playerAway_ = false;
+    bool volumeKeysOffered_ = true;
     std::function<void()> keepOnLeaving_;
 };
 

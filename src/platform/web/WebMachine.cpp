@@ -184,6 +184,10 @@ void WebMachine::sceneEntered(std::string_view name, int) {
     EM_ASM({ if (Module.numoraSceneEntered) Module.numoraSceneEntered(UTF8ToString($0)); }, scene.c_str());
 }
 
+void WebMachine::volumeKeysOffered(bool offered) {
+    EM_ASM({ Module.numoraVolumeKeys = $0 !== 0; }, offered ? 1 : 0);
+}
+
 void WebMachine::showFrame(std::span<const uint8_t> rgb, int width, int height) {
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
     if (rgb.size() < pixels * 3) return;

@@ -25,6 +25,8 @@ public:
     void questionAsked(TypedQuestion question, std::size_t longestLine) override;
     // The page offers the controls the scene takes (Menu, Pause and the volume in an area).
     void sceneEntered(std::string_view name, int number) override;
+    // Without them the page leaves out its - and + buttons.
+    void volumeKeysOffered(bool offered) override;
     // The page is hidden (another tab in front, the browser minimised).
     bool playerAway() override;
     // In the browser's storage, which the page asks the browser to keep at the first save.
