@@ -485,6 +485,38 @@ async function closedInFront() {
   }
 }
 
+// With the grown-ups' gate on, + and - are the grown-ups': an area shows Menu and Pause but no - and +
+// buttons. The household file is put in a new profile's storage as a grown-up's page would leave it.
+async function gateHidesTheVolumeButtons() {
+  const profile = await browser.createBrowserContext();
+  const first = page;
+  try {
+    page = await openPage(profile, Viewport);
+    await page.goto(address);
+    await expectScreen('title-text');
+    await page.evaluate(() => {
+      Module.FS.writeFile('/save/QIL.CFG', new Uint8Array([0, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]));
+      Module.FS.writeFile('/save/household.txt', 'numora-household 1\nchild\t1\tMia\ngate\ton\n');
+      Module.numoraStorage.save();
+    });
+    await waitFor('the household saved', () => page.evaluate(() => !Module.numoraStorage.saving), (done) => done);
+    await page.reload();
+    await expectScreen('title-text');
+    await page.keyboard.press(' ');
+    await expectScreen('opening', 10_000);
+    await goToMenu(clickPicture);
+    await clickPicture(160, 40);
+    await pause(2500);  // Who is playing? fades in
+    await enterArea(67, 55, 'the first Waves problem');
+    const shown = await page.evaluate(() => ['menu', 'pause', 'softer', 'louder'].filter((id) => !document.getElementById(id).hidden));
+    console.log(`gate: an area shows ${shown.join(', ')}`);
+    if (shown.join(' ') !== 'menu pause') throw new Error('with the gate on an area must show Menu and Pause only');
+  } finally {
+    page = first;
+    await profile.close();
+  }
+}
+
 // The child's files packed as one file, refused when damaged, and loaded into a new profile, which then
 // starts with the child's name and no first-run questions.
 async function filesCarriedToAnotherDevice() {
@@ -750,6 +782,7 @@ try {
     await secondTab();
     await filesCarriedToAnotherDevice();
     await closedInFront();
+    await gateHidesTheVolumeButtons();
   }
 
   for (const [index, viewport] of TouchScreens.entries())
