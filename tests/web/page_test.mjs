@@ -263,13 +263,14 @@ async function checkShape(viewport) {
 }
 
 // Plays in a page of a new browser profile (its storage empty) at the viewport's size, as the page
-// every helper acts on; then closes the profile and goes back to the keyboard's page.
+// every helper acts on (play is given the profile); then closes the profile and goes back to the
+// keyboard's page.
 async function inNewProfile(viewport, touchOnly, play) {
   const profile = await browser.createBrowserContext();
   const keyboardPage = page;
   page = await openPage(profile, viewport, touchOnly);
   try {
-    await play();
+    await play(profile);
   } finally {
     await profile.close();
     page = keyboardPage;
@@ -446,76 +447,66 @@ async function secondTab() {
   }
 }
 
-// A tab closed in front gives the program no turn after it is hidden: the volumes a child changed with
-// + are kept all the same, in a new profile read again by its next page.
-async function closedInFront() {
-  const profile = await browser.createBrowserContext();
-  const first = page;
-  try {
-    page = await openPage(profile, Viewport);
-    await page.goto(address);
-    await expectScreen('title-text');
-    await page.keyboard.press(' ');
-    await waitFor('the first-run questions', async () => agreement(screens['title-text'], await shot()), (share) => share < 0.9);
-    await pause(300);
-    await page.keyboard.type('n');
-    await pause(300);
-    await page.keyboard.type('Mia', { delay: 50 });
-    await page.keyboard.press('Enter');
-    await expectScreen('opening');
-    await goToMenu(clickPicture);
-    await enterWaves();
-    const [music, voice] = await lastVolumes();
-    await expectVolumes(PlayKeys.louder, [music + 1, voice + 1]);
-    await page.close();
-    const next = await profile.newPage();
-    await next.goto(address);
-    const { value: stored } = await waitFor('QIL.CFG in the next page', () => next.evaluate(() => {
-      try {
-        return Array.from(Module.FS.readFile('/save/QIL.CFG').subarray(1, 3)).join(' ');
-      } catch (error) {
-        return '';
-      }
-    }), (volumes) => volumes !== '', 30_000);
-    console.log(`closed in front: the next page read the volumes ${stored} from QIL.CFG, changed from ${music} ${voice}`);
-    if (stored !== `${music + 1} ${voice + 1}`) throw new Error('the volumes changed before the tab was closed were lost');
-  } finally {
-    page = first;
-    await profile.close();
-  }
+// From the text title, the first-run questions answered with the keyboard: no lock-out, the name Mia
+// typed into the page's field.
+async function answerFirstRunByKeys() {
+  await page.keyboard.press(' ');
+  await waitFor('the first-run questions', async () => agreement(screens['title-text'], await shot()), (share) => share < 0.9);
+  await pause(300);
+  await page.keyboard.type('n');
+  await pause(300);
+  await page.keyboard.type('Mia', { delay: 50 });
+  await page.keyboard.press('Enter');
 }
 
+// A tab closed in front gives the program no turn after it is hidden: the volumes a child changed with
+// + are kept all the same, read again by the profile's next page.
+const closedInFront = () => inNewProfile(Viewport, false, async (profile) => {
+  await page.goto(address);
+  await expectScreen('title-text');
+  await answerFirstRunByKeys();
+  await expectScreen('opening');
+  await goToMenu(clickPicture);
+  await enterWaves();
+  const [music, voice] = await lastVolumes();
+  await expectVolumes(PlayKeys.louder, [music + 1, voice + 1]);
+  await page.close();
+  const next = await profile.newPage();
+  await next.goto(address);
+  const { value: stored } = await waitFor('QIL.CFG in the next page', () => next.evaluate(() => {
+    try {
+      return Array.from(Module.FS.readFile('/save/QIL.CFG').subarray(1, 3)).join(' ');
+    } catch (error) {
+      return '';
+    }
+  }), (volumes) => volumes !== '', 30_000);
+  console.log(`closed in front: the next page read the volumes ${stored} from QIL.CFG, changed from ${music} ${voice}`);
+  if (stored !== `${music + 1} ${voice + 1}`) throw new Error('the volumes changed before the tab was closed were lost');
+});
+
 // With the grown-ups' gate on, + and - are the grown-ups': an area shows Menu and Pause but no - and +
-// buttons. The household file is put in a new profile's storage as a grown-up's page would leave it.
-async function gateHidesTheVolumeButtons() {
-  const profile = await browser.createBrowserContext();
-  const first = page;
-  try {
-    page = await openPage(profile, Viewport);
-    await page.goto(address);
-    await expectScreen('title-text');
-    await page.evaluate(() => {
-      Module.FS.writeFile('/save/QIL.CFG', new Uint8Array([0, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]));
-      Module.FS.writeFile('/save/household.txt', 'numora-household 1\nchild\t1\tMia\ngate\ton\n');
-      Module.numoraStorage.save();
-    });
-    await waitFor('the household saved', () => page.evaluate(() => !Module.numoraStorage.saving), (done) => done);
-    await page.reload();
-    await expectScreen('title-text');
-    await page.keyboard.press(' ');
-    await expectScreen('opening', 10_000);
-    await goToMenu(clickPicture);
-    await clickPicture(160, 40);
-    await pause(2500);  // Who is playing? fades in
-    await enterArea(67, 55, 'the first Waves problem');
-    const shown = await page.evaluate(() => ['menu', 'pause', 'softer', 'louder'].filter((id) => !document.getElementById(id).hidden));
-    console.log(`gate: an area shows ${shown.join(', ')}`);
-    if (shown.join(' ') !== 'menu pause') throw new Error('with the gate on an area must show Menu and Pause only');
-  } finally {
-    page = first;
-    await profile.close();
-  }
-}
+// buttons. The household file is put in the storage as a grown-up's page would leave it.
+const gateHidesTheVolumeButtons = () => inNewProfile(Viewport, false, async () => {
+  await page.goto(address);
+  await expectScreen('title-text');
+  await page.evaluate(() => {
+    Module.FS.writeFile('/save/QIL.CFG', new Uint8Array([0, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]));
+    Module.FS.writeFile('/save/household.txt', 'numora-household 1\nchild\t1\tMia\ngate\ton\n');
+    Module.numoraStorage.save();
+  });
+  await waitFor('the household saved', () => page.evaluate(() => !Module.numoraStorage.saving), (done) => done);
+  await page.reload();
+  await expectScreen('title-text');
+  await page.keyboard.press(' ');
+  await expectScreen('opening', 10_000);
+  await goToMenu(clickPicture);
+  await clickPicture(160, 40);
+  await pause(2500);  // Who is playing? fades in
+  await enterArea(67, 55, 'the first Waves problem');
+  const shown = await page.evaluate(() => ['menu', 'pause', 'softer', 'louder'].filter((id) => !document.getElementById(id).hidden));
+  console.log(`gate: an area shows ${shown.join(', ')}`);
+  if (shown.join(' ') !== 'menu pause') throw new Error('with the gate on an area must show Menu and Pause only');
+});
 
 // The child's files packed as one file, refused when damaged, and loaded into a new profile, which then
 // starts with the child's name and no first-run questions.
@@ -659,13 +650,7 @@ try {
   await page.goto(address);
   await expectScreen('title-text');
   console.log(`from the start of the load to the title: ${((Date.now() - loadStarted) / 1000).toFixed(2)} s`);
-  await page.keyboard.press(' ');
-  await waitFor('the first-run questions', async () => agreement(screens['title-text'], await shot()), (share) => share < 0.9);
-  await pause(300);
-  await page.keyboard.type('n');
-  await pause(300);
-  await page.keyboard.type('Mia', { delay: 50 });
-  await page.keyboard.press('Enter');
+  await answerFirstRunByKeys();
   await waitFor('QIL.NAM and QIL.CFG in the browser\'s storage', saves, (count) => count >= 1);
   await expectScreen('opening');
   // The key that left the title was the gesture browsers want before a page sounds. Headless Firefox
