@@ -256,9 +256,14 @@ Module.numoraSongShelf = {
       });
     });
   },
+  // The program waits for a recording as a song starts: a storage that never answers costs the song
+  // its recording (it is synthesised), never the game its turn.
+  LongestWaitMs: 3000,
   get: function (name) {
-    return Module.numoraSongShelf.withRecordings('readonly', function (recordings) { return recordings.get(name); })
+    var reading = Module.numoraSongShelf.withRecordings('readonly', function (recordings) { return recordings.get(name); })
       .then(function (bytes) { return bytes instanceof Uint8Array ? bytes : null; });
+    var late = new Promise(function (resolve) { setTimeout(function () { resolve(null); }, Module.numoraSongShelf.LongestWaitMs); });
+    return Promise.race([reading, late]);
   },
   put: function (name, bytes) {
     return Module.numoraSongShelf.withRecordings('readwrite', function (recordings) { return recordings.put(bytes, name); });
