@@ -605,13 +605,9 @@ async function measureCost() {
   await page.keyboard.press(' ');
   await expectScreen('opening', 10_000);
   await goToMenu(clickPicture);
-  // A song that plays alone is played by the browser itself while the game's mixer rests.
-  const songPlayer = () => page.evaluate(() => (Module.numoraPageSong?.source ? 'the browser' : 'the game\'s mixer'));
   const menu = await measure('while the menu waits with its song, played from its recording');
-  console.log(`the menu's song was played by ${await songPlayer()}`);
   await enterPenguins();
   const penguins = await measure('through a Penguins problem, its song played from its recording');
-  console.log(`the Penguins song was played by ${await songPlayer()}`);
   await expectVolumes(PlayKeys.pause, [0, 0]);
   await pause(3000);
   await measure('under the pause box');

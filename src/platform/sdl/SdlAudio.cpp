@@ -34,8 +34,8 @@ private:
 
 }  // namespace
 
-SdlAudio::SdlAudio(uint16_t bufferFrames, bool restsWhenQuiet, SongStore songs, SongPlayer* songPlayer)
-    : songPlayer_(songPlayer), bufferFrames_(bufferFrames), restsWhenQuiet_(restsWhenQuiet) {
+SdlAudio::SdlAudio(uint16_t bufferFrames, bool restsWhenQuiet, SongStore songs)
+    : bufferFrames_(bufferFrames), restsWhenQuiet_(restsWhenQuiet) {
     QuietStandardError quiet;
     subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (subsystemStarted_) device_ = openDevice();
@@ -60,7 +60,6 @@ SDL_AudioDeviceID SdlAudio::openDevice() {
 void SdlAudio::deviceEvent(const SDL_AudioDeviceEvent& event) {
     if (event.iscapture || !mixer_) return;
     if (event.type == SDL_AUDIODEVICEREMOVED && event.which == device_) {
-        if (songHandedOver_) takeSongBack();
         SDL_CloseAudioDevice(device_);
         device_ = 0;
         mixedUntil_ = std::chrono::steady_clock::now();
@@ -90,19 +89,6 @@ void SdlAudio::keepUp(Clock::time_point now) {
         startDevice();
         return;
     }
-    if (device_ != 0 && songPlayer_) {
-        std::optional<MixingSoundKit::SongAlone> alone = mixer_->songAlone();
-        if (songHandedOver_) {
-            if (!alone) takeSongBack();
-        } else if (!alone) {
-            songAloneSince_.reset();
-        } else if (!songAloneSince_) {
-            songAloneSince_ = now;
-        } else if (now - *songAloneSince_ >= SongAloneBeforeHandOver) {
-            songPlayer_->play(*alone);
-            songHandedOver_ = true;
-        }
-    }
     if (device_ != 0) {
         if (!restsWhenQuiet_) return;
         if (!mixer_->quiet()) {
@@ -127,14 +113,7 @@ void SdlAudio::keepUp(Clock::time_point now) {
     mixer_->mix(nowhere_);
 }
 
-void SdlAudio::takeSongBack() {
-    mixer_->passUnheard(songPlayer_->stop(bufferFrames_));
-    songHandedOver_ = false;
-    songAloneSince_.reset();
-}
-
 SdlAudio::~SdlAudio() {
-    if (songHandedOver_) songPlayer_->stop(0);
     // Closing waits for a callback under way, so the kit is never mixed after this.
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -21,17 +21,6 @@
 
 namespace numora {
 
-// Plays a song that plays alone in place of the device, which meanwhile mixes nothing (a page's
-// browser plays a recording at almost no cost; its device wakes the page for every buffer).
-class SongPlayer {
-public:
-    virtual ~SongPlayer() = default;
-    virtual void play(const MixingSoundKit::SongAlone& song) = 0;
-    // Stops the song lead frames from now, when the device's next buffer is heard, and gives the
-    // device back; returns how many frames of the song went by until then.
-    virtual std::size_t stop(std::size_t lead) = 0;
-};
-
 class SdlAudio {
 public:
     static constexpr unsigned SampleRate = 48000;
@@ -46,10 +35,7 @@ public:
     // restsWhenQuiet: whether the device rests through silences (a browser's audio, once closed,
     // waits for the next click to sound again, so the page keeps it open); songs: where the kit keeps
     // whole song recordings between runs.
-    // songPlayer: plays a song alone once it has for SongAloneBeforeHandOver (none by default).
-    explicit SdlAudio(uint16_t bufferFrames = BufferFrames, bool restsWhenQuiet = true, SongStore songs = SongStore(),
-                      SongPlayer* songPlayer = nullptr);
-    static constexpr std::chrono::seconds SongAloneBeforeHandOver{2};
+    explicit SdlAudio(uint16_t bufferFrames = BufferFrames, bool restsWhenQuiet = true, SongStore songs = SongStore());
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -73,12 +59,6 @@ private:
     // Opens the device and starts its callback; when none opens, the device is lost.
     void startDevice();
 
-    // The song player has the song; the device mixes nothing meanwhile.
-    void takeSongBack();
-
-    SongPlayer* songPlayer_;
-    bool songHandedOver_ = false;
-    std::optional<Clock::time_point> songAloneSince_;
     uint16_t bufferFrames_;
     bool restsWhenQuiet_;
     bool resting_ = false;

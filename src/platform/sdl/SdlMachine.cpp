@@ -52,8 +52,7 @@ SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::files
                        WindowOptions options)
     : CommonMachine(std::move(directory), std::move(dataDirectory)),
       pictureHeight_(options.squarePixels ? ScreenHeight : AspectHeight),
-      audio_(options.audioBufferFrames, options.audioRestsWhenQuiet, SongStore(options.songRecordings, options.songShelf),
-             options.songPlayer) {
+      audio_(options.audioBufferFrames, options.audioRestsWhenQuiet, SongStore(options.songRecordings, options.songShelf)) {
     SDL_Rect usable{0, 0, 1280, 960};
     SDL_GetDisplayUsableBounds(0, &usable);
     // The largest whole scale that leaves a margin on the desktop, in the desktop's own points.

@@ -59,99 +59,9 @@ public:
     }
 };
 
-// The browser plays the song's recording itself (an AudioBufferSourceNode on SDL's audio context)
-// while SDL's ScriptProcessorNode, which wakes the page to mix every 43 ms, is disconnected and so
-// silent. The recording becomes an AudioBuffer once per song.
-EM_JS(void, startPageSong, (intptr_t key, int frames, int from, int repeat, float left, float right), {
-    const audio = Module.SDL2 && Module.SDL2.audioContext, processor = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
-    if (!audio || !processor) return;
-    const song = Module.numoraPageSong = Module.numoraPageSong || {};
-    if (song.key !== key || !song.buffer || song.buffer.length !== frames) {
-        song.key = key;
-        song.buffer = audio.createBuffer(2, frames, audio.sampleRate);
-        song.filled = 0;
-    }
-    const gains = audio.createChannelMerger(2), splitter = audio.createChannelSplitter(2);
-    const leftGain = audio.createGain(), rightGain = audio.createGain();
-    leftGain.gain.value = left;
-    rightGain.gain.value = right;
-    splitter.connect(leftGain, 0);
-    splitter.connect(rightGain, 1);
-    leftGain.connect(gains, 0, 0);
-    rightGain.connect(gains, 0, 1);
-    song.gains = [leftGain, rightGain];
-    song.output = gains;
-    song.splitter = splitter;
-    song.from = from;
-    song.repeat = repeat !== 0;
-    song.wanted = true;
-});
-
-// The recording's frames from..from+count, interleaved 16-bit stereo at samples, into the AudioBuffer.
-EM_JS(void, fillPageSong, (const int16_t* samples, int from, int count), {
-    const song = Module.numoraPageSong, left = song.buffer.getChannelData(0), right = song.buffer.getChannelData(1);
-    const start = samples >> 1;
-    for (let i = 0; i < count; i++) {
-        left[from + i] = HEAP16[start + 2 * i] / 32768;
-        right[from + i] = HEAP16[start + 2 * i + 1] / 32768;
-    }
-});
-
-EM_JS(void, playPageSong, (), {
-    const audio = Module.SDL2.audioContext, song = Module.numoraPageSong;
-    const source = audio.createBufferSource();
-    source.buffer = song.buffer;
-    source.loop = song.repeat;
-    source.connect(song.splitter);
-    song.output.connect(audio.destination);
-    song.source = source;
-    song.startedAt = audio.currentTime;
-    source.start(song.startedAt, song.from / audio.sampleRate);
-    Module.SDL2.audio.scriptProcessorNode.disconnect();
-});
-
-// Stops the song lead frames from now, gives SDL its node back, and returns the frames played by then.
-EM_JS(int, stopPageSong, (int lead), {
-    const audio = Module.SDL2 && Module.SDL2.audioContext, song = Module.numoraPageSong;
-    if (!audio || !song || !song.source) return 0;
-    const until = audio.currentTime + lead / audio.sampleRate;
-    // A short fall where the device's next buffer begins: no click, and no gap in the music.
-    song.gains.forEach(function (gain) { gain.gain.setTargetAtTime(0, until, 0.005); });
-    song.source.stop(until + 0.05);
-    const output = song.output;
-    song.source.onended = function () { output.disconnect(); };
-    song.source = null;
-    Module.SDL2.audio.scriptProcessorNode.connect(audio.destination);
-    return Math.max(0, Math.round((until - song.startedAt) * audio.sampleRate));
-});
-
-class PageSongPlayer : public SongPlayer {
-public:
-    void play(const MixingSoundKit::SongAlone& song) override {
-        const SongRecording& recording = *song.recording;
-        startPageSong(reinterpret_cast<intptr_t>(&recording), static_cast<int>(recording.frames()),
-                      static_cast<int>(song.position), song.repeat ? 1 : 0, song.left, song.right);
-        if (filled_.lock() != song.recording) {
-            std::size_t at = 0;
-            for (std::span<const int16_t> piece : recording.pieces()) {
-                fillPageSong(piece.data(), static_cast<int>(at), static_cast<int>(piece.size() / 2));
-                at += piece.size() / 2;
-            }
-            filled_ = song.recording;
-        }
-        playPageSong();
-    }
-    std::size_t stop(std::size_t lead) override { return static_cast<std::size_t>(stopPageSong(static_cast<int>(lead))); }
-
-private:
-    std::weak_ptr<SongRecording> filled_;  // the recording the page's buffer holds
-};
-
 WindowOptions pageWindow() {
     static PageSongShelf songShelf;
-    static PageSongPlayer songPlayer;
     WindowOptions options;
-    options.songPlayer = &songPlayer;
     options.songRecordings = SongFolder;
     options.songShelf = &songShelf;
     options.minimumWidth = 0;
