@@ -67,6 +67,20 @@ export function agreement(reference, shot, box = { left: 0, top: 0, right: refer
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
                 '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png' };
 
+// Waits until test(value of probe) holds, probing every stepMs; otherwise writes the page's picture
+// (screenshot(): PNG bytes) to failedPicture and fails with what it waited for and what it saw last.
+export async function waitUntil(what, probe, test, limitMs, stepMs, screenshot, failedPicture) {
+  const started = Date.now();
+  let value;
+  while (Date.now() - started < limitMs) {
+    value = await probe();
+    if (test(value)) return { value, seconds: (Date.now() - started) / 1000 };
+    await new Promise((resolve) => setTimeout(resolve, stepMs));
+  }
+  fs.writeFileSync(failedPicture, await screenshot());
+  throw new Error(`${what}: not seen in ${limitMs / 1000} s (last: ${value}); the page is in ${failedPicture}`);
+}
+
 // The page's folder as a static server sends it, on a loopback port: a file's gzip copy where the
 // browser takes gzip. inject, when given, goes at the head of index.html (what a test must set before
 // the page's script runs, for a driver that cannot). While down it answers nothing, as a server that

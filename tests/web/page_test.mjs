@@ -25,7 +25,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { agreement, readPng, servePage } from './page_common.mjs';
+import { agreement, readPng, servePage, waitUntil } from './page_common.mjs';
 
 const [pageDir, referenceDir, cpuOption, cpuSeconds] = process.argv.slice(2);
 const server = await servePage(pageDir);
@@ -97,17 +97,8 @@ const shot = async (on = page) => {
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Waits until test(value of probe) holds; fails with what it waited for.
-async function waitFor(what, probe, test, limitMs = WaitMs) {
-  const started = Date.now();
-  let value;
-  while (Date.now() - started < limitMs) {
-    value = await probe();
-    if (test(value)) return { value, seconds: (Date.now() - started) / 1000 };
-    await pause(100);
-  }
-  fs.writeFileSync('page-test-failed.png', await page.screenshot({ type: 'png' }));
-  throw new Error(`${what}: not seen in ${limitMs / 1000} s (last: ${value}); the page is in page-test-failed.png`);
-}
+const waitFor = (what, probe, test, limitMs = WaitMs) =>
+  waitUntil(what, probe, test, limitMs, 100, () => page.screenshot({ type: 'png' }), 'page-test-failed.png');
 
 // A phone shows the picture less than twice its size, filtered down from twice: the edges of its
 // pixels blend, and the thin strokes of the text screen in part.

@@ -9,7 +9,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
-import { agreement, readPng, servePage } from './page_common.mjs';
+import { agreement, readPng, servePage, waitUntil } from './page_common.mjs';
 
 const [pageDir, referenceDir] = process.argv.slice(2);
 const Enough = 0.99;
@@ -65,17 +65,9 @@ async function shot() {
   return png;
 }
 
-async function waitFor(what, probe, test, limitMs = WaitMs) {
-  const started = Date.now();
-  let value;
-  while (Date.now() - started < limitMs) {
-    value = await probe();
-    if (test(value)) return { value, seconds: (Date.now() - started) / 1000 };
-    await pause(200);
-  }
-  fs.writeFileSync('webkit-test-failed.png', Buffer.from(await inSession('GET', '/screenshot'), 'base64'));
-  throw new Error(`${what}: not seen in ${limitMs / 1000} s (last: ${value}); the page is in webkit-test-failed.png`);
-}
+const waitFor = (what, probe, test, limitMs = WaitMs) =>
+  waitUntil(what, probe, test, limitMs, 200, async () => Buffer.from(await inSession('GET', '/screenshot'), 'base64'),
+            'webkit-test-failed.png');
 async function expectScreen(name, limitMs = WaitMs) {
   const { value, seconds } = await waitFor(`the ${name} screen`, async () => agreement(screens[name], await shot()),
                                            (share) => share >= Enough, limitMs);
