@@ -78,6 +78,8 @@ public:
     // With stereo null the frames go by unheard: the song moves on all the same.
     void render(int16_t* stereo, std::size_t frames, bool repeat);
     bool ended() const { return ended_; }
+    // The next frame to play, counted from the song's start.
+    std::size_t position() const { return position_; }
     const std::shared_ptr<SongRecording>& recording() const { return recording_; }
 
 private:

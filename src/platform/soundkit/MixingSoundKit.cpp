@@ -44,8 +44,9 @@ constexpr float GlideSnap = 1e-6f;
 constexpr float ReleasedSnap = 1e-4f;
 
 float glideTowards(float gain, float target, float glide) {
-    gain += (target - gain) * glide;
-    return std::abs(target - gain) < GlideSnap ? target : gain;
+    const float next = gain + (target - gain) * glide;
+    // Close to the target a step is lost in the float's rounding: the gain arrives there instead.
+    return std::abs(target - next) < GlideSnap || next == gain ? target : next;
 }
 
 // A mixed sample rounded half away from zero, as std::lround does, without its library call: the
@@ -262,8 +263,9 @@ void MixingSoundKit::duckMusic(std::size_t frames, std::size_t speaking) {
         if (i < speaking) duckHoldLeft_ = holdFrames;
         else if (duckHoldLeft_ > 0) --duckHoldLeft_;
         float target = duckHoldLeft_ > 0 ? speechDuckGain_ : 1.0f;
-        duckLevel_ += (target - duckLevel_) * (target < duckLevel_ ? fall : rise);
-        if (target == 1.0f && 1.0f - duckLevel_ < ReleasedSnap) duckLevel_ = 1.0f;
+        const float next = duckLevel_ + (target - duckLevel_) * (target < duckLevel_ ? fall : rise);
+        // Near full level a step is lost in the float's rounding: the music is then back whole.
+        duckLevel_ = target == 1.0f && (1.0f - next < ReleasedSnap || next == duckLevel_) ? 1.0f : next;
         duck_[i] = duckLevel_;
     }
 }
@@ -378,11 +380,32 @@ void MixingSoundKit::limit(std::span<float> interleavedStereo) {
     for (std::size_t i = 0; i + 1 < interleavedStereo.size(); i += 2) {
         float peak = std::max(std::abs(interleavedStereo[i]), std::abs(interleavedStereo[i + 1]));
         float allowed = peak > LimiterCeiling ? LimiterCeiling / peak : 1.0f;
-        limiterGain_ = std::min(allowed, limiterGain_ + (1.0f - limiterGain_) * release);
-        if (1.0f - limiterGain_ < ReleasedSnap) limiterGain_ = 1.0f;
+        const float released = limiterGain_ + (1.0f - limiterGain_) * release;
+        limiterGain_ = std::min(allowed, 1.0f - released < ReleasedSnap || released == limiterGain_ ? 1.0f : released);
         interleavedStereo[i] *= limiterGain_;
         interleavedStereo[i + 1] *= limiterGain_;
     }
+}
+
+std::optional<MixingSoundKit::SongAlone> MixingSoundKit::songAlone() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!pending_.empty()) return std::nullopt;
+    }
+    if (!song_ || song_->ended() || !song_->recording()->complete() || (clip_ && !clip_->finished()) ||
+        cutFramesLeft_ > 0 || speakerHz_ != 0 || fm_.left != fmTarget_.left || fm_.right != fmTarget_.right ||
+        duckLevel_ != 1.0f || duckHoldLeft_ > 0 || limiterGain_ != 1.0f)
+        return std::nullopt;
+    if (peakOf_.lock() != song_->recording()) {
+        peak_ = 0;
+        for (std::span<const int16_t> piece : song_->recording()->pieces())
+            for (int16_t sample : piece) peak_ = std::max(peak_, std::abs(static_cast<int>(sample)));
+        peakOf_ = song_->recording();
+    }
+    // Played by another player the song is not limited: only a song that never reaches the ceiling.
+    const float left = fm_.left * FmLevel * 32768.0f, right = fm_.right * FmLevel * 32768.0f;
+    if (std::max(left, right) * static_cast<float>(peak_) / 32768.0f > LimiterCeiling) return std::nullopt;
+    return SongAlone{song_->recording(), song_->position(), songRepeat_, left, right};
 }
 
 void MixingSoundKit::advance(std::size_t frames) { run(nullptr, frames); }

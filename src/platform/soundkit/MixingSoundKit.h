@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -60,6 +61,17 @@ public:
     // The frames that went by while the device rested: a song playing unheard moves on by them, as
     // it would have been mixed. Only while nothing mixes.
     void passUnheard(std::size_t frames);
+    // A song that plays alone: recorded whole, at a steady volume, nothing else sounding or waiting to
+    // start and nothing to limit. Another player may then play it (a page through the browser's own
+    // audio) while nothing mixes; passUnheard moves it on by what that player played.
+    struct SongAlone {
+        std::shared_ptr<SongRecording> recording;
+        std::size_t position = 0;  // the next frame to play
+        bool repeat = false;
+        float left = 0.0f, right = 0.0f;  // the gains on the recording's samples taken as -1..1
+    };
+    // Only while nothing mixes.
+    std::optional<SongAlone> songAlone();
     // Mixes the next frames (left, right interleaved) of everything that plays.
     void mix(std::span<int16_t> interleavedStereo);
     // Lets frames pass without producing them: clips move on and end, songs stand still. For a
@@ -153,6 +165,9 @@ private:
     std::vector<int16_t> fmFrames_;
     std::vector<float> scratch_;
     std::vector<float> cutScratch_;
+    // The loudest sample of the last recording looked at by songAlone, which it was.
+    std::weak_ptr<SongRecording> peakOf_;
+    int peak_ = 0;
 };
 
 }  // namespace numora

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -362,6 +363,48 @@ TEST(Mixer, ASongPassedUnheardMovesOnAsMixingItWould) {
     const std::vector<int16_t> mixed = pausedFor(false);
     ASSERT_GT(loudest(mixed), 1000);
     EXPECT_EQ(pausedFor(true), mixed);
+}
+
+// A song alone may be played by another player: recorded whole, at a steady volume, with nothing else
+// sounding or waiting. The gains of a glide and of the music under speech arrive at their targets, so a
+// song is alone again once they have.
+TEST(Mixer, ASongIsAloneOnlyWholeSteadyAndWithNothingElse) {
+    const std::vector<uint8_t> song = makeCmf({{0, 30, 60}, {30, 40, 64}, {70, 26, 67}}, 96);  // a second
+    const std::vector<uint8_t> word = VocBuilder().sound(156, sineSamples(5000, 50.0)).bytes();
+    SoundBlaster kit;
+    kit.setFmVolume(8, 8);
+    kit.setSongRepeat(true);
+    kit.startSong(song);
+    mixMs(kit, 300);
+    EXPECT_FALSE(kit.songAlone()) << "not yet recorded whole";
+    mixMs(kit, 500);
+    std::optional<MixingSoundKit::SongAlone> alone = kit.songAlone();
+    ASSERT_TRUE(alone) << "recorded ahead of where it plays";
+    EXPECT_EQ(alone->position, 800 * FramesPerMs);
+    EXPECT_TRUE(alone->repeat);
+    EXPECT_NEAR(alone->left, 5.0f * mixerGain(8), 1e-6f);
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::size_t settleMs;
+    } cases[] = {
+        {"a volume changed", [&] { kit.setFmVolume(12, 12); }, 300},
+        {"a word over the music", [&] { kit.startSpeech(word, SoundKit::Speech::Word); }, 3000},
+        {"a speaker tone", [&] { kit.speakerOn(440); }, 0},
+    };
+    for (const auto& c : cases) {
+        c.act();
+        EXPECT_FALSE(kit.songAlone()) << c.what << ": posted";
+        mixMs(kit, 20);
+        EXPECT_FALSE(kit.songAlone()) << c.what << ": under way";
+        if (c.settleMs == 0) kit.speakerOff();
+        mixMs(kit, c.settleMs + 20);
+        EXPECT_TRUE(kit.songAlone()) << c.what << ": over";
+    }
+    kit.stopSong();
+    mixMs(kit, 20);
+    EXPECT_FALSE(kit.songAlone());
 }
 
 // The six songs the asset compiler made, when this build has them.
