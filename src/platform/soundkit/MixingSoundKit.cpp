@@ -405,7 +405,12 @@ std::optional<MixingSoundKit::SongAlone> MixingSoundKit::songAlone() {
     // Played by another player the song is not limited: only a song that never reaches the ceiling.
     const float left = fm_.left * FmLevel * 32768.0f, right = fm_.right * FmLevel * 32768.0f;
     if (std::max(left, right) * static_cast<float>(peak_) / 32768.0f > LimiterCeiling) return std::nullopt;
-    return SongAlone{song_->recording(), song_->position(), songRepeat_, left, right};
+    return SongAlone{song_->recording(), song_->position(), songRepeat_, left, right, sampleRate_};
+}
+
+void MixingSoundKit::songReturns(std::size_t framesPlayed) {
+    passUnheard(framesPlayed);
+    fm_ = Gain{0.0f, 0.0f};
 }
 
 void MixingSoundKit::advance(std::size_t frames) { run(nullptr, frames); }

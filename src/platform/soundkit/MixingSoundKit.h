@@ -69,9 +69,13 @@ public:
         std::size_t position = 0;  // the next frame to play
         bool repeat = false;
         float left = 0.0f, right = 0.0f;  // the gains on the recording's samples taken as -1..1
+        unsigned sampleRate = 0;  // the recording's
     };
     // Only while nothing mixes.
     std::optional<SongAlone> songAlone();
+    // The song that other player played comes back: it moves on by the frames that player played and
+    // rises from silence as the music's volume glides, while that player's copy falls the same way.
+    void songReturns(std::size_t framesPlayed);
     // Mixes the next frames (left, right interleaved) of everything that plays.
     void mix(std::span<int16_t> interleavedStereo);
     // Lets frames pass without producing them: clips move on and end, songs stand still. For a

@@ -407,6 +407,29 @@ TEST(Mixer, ASongIsAloneOnlyWholeSteadyAndWithNothingElse) {
     EXPECT_FALSE(kit.songAlone());
 }
 
+// A song another player played comes back where that player left it, rising from silence as that
+// player's copy falls: after the glide it is what a kit that mixed all along plays at that place.
+TEST(Mixer, ASongThatComesBackRisesFromSilenceWhereTheOtherPlayerLeftIt) {
+    const std::vector<uint8_t> song = makeCmf({{0, 30, 60}, {30, 40, 64}, {70, 26, 67}}, 96);
+    SoundBlaster mixedAllAlong, handedOver;
+    for (MixingSoundKit* kit : {static_cast<MixingSoundKit*>(&mixedAllAlong), static_cast<MixingSoundKit*>(&handedOver)}) {
+        kit->setFmVolume(8, 8);
+        kit->startSong(song);
+    }
+    mixMs(handedOver, 700);
+    ASSERT_TRUE(handedOver.songAlone());
+    mixMs(mixedAllAlong, 700 + 250);  // the other player played 250 ms
+    handedOver.songReturns(250 * FramesPerMs);
+    const std::vector<int16_t> rising = mixMs(handedOver, 150);
+    const std::vector<int16_t> steady = mixMs(mixedAllAlong, 150);
+    EXPECT_LT(std::abs(rising[0]), 200) << "the first frame is near silence";
+    EXPECT_GT(loudest(steady), 2000) << "the song sounds there";
+    const std::size_t afterGlide = 2 * 100 * FramesPerMs;
+    EXPECT_TRUE(std::equal(rising.begin() + afterGlide, rising.end(), steady.begin() + afterGlide))
+        << "100 ms on, the same frames as a kit that never handed the song over";
+    EXPECT_TRUE(handedOver.songAlone()) << "the glide has arrived";
+}
+
 // The six songs the asset compiler made, when this build has them.
 std::vector<std::vector<uint8_t>> dataFileSongs() {
     std::filesystem::path songs = std::filesystem::path(NUMORA_BINARY_DIR) / "data" / "QIL1M.DAT";
