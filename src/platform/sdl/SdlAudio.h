@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -21,8 +22,28 @@
 
 namespace numora {
 
+// Plays a song that plays alone in place of the device, which mixes nothing meanwhile: a browser
+// plays a recording at almost no cost, where its device wakes the page to mix every buffer. Only for a
+// device whose callback runs on the program's thread (a page's).
+class SongPlayer {
+public:
+    virtual ~SongPlayer() = default;
+    // The device was opened: the player follows what it plays, to start the song where the device's
+    // last mixed buffer ends.
+    virtual void deviceOpened() = 0;
+    // False when it cannot play it: the device goes on mixing.
+    virtual bool play(const MixingSoundKit::SongAlone& song) = 0;
+    // The device is wanted again: the song falls away where the device's next buffer begins, as the
+    // kit's copy rises (MixingSoundKit::songReturns).
+    virtual void giveBack() = 0;
+    // In that buffer's callback: the frames of the song the player played.
+    virtual std::size_t framesPlayed() = 0;
+};
+
 class SdlAudio {
 public:
+    // The rate asked of the device; it may give its own, and the kit then mixes at that rate (a
+    // browser's is the sound card's, often 44100): no resampling on the way.
     static constexpr unsigned SampleRate = 48000;
     // About 21 ms a buffer (PipeWire's own default period): a click still sounds with the hand that
     // made it, and the device's thread, which wakes for every buffer, wakes half as often as at 11 ms.
@@ -34,8 +55,11 @@ public:
 
     // restsWhenQuiet: whether the device rests through silences (a browser's audio, once closed,
     // waits for the next click to sound again, so the page keeps it open); songs: where the kit keeps
-    // whole song recordings between runs.
-    explicit SdlAudio(uint16_t bufferFrames = BufferFrames, bool restsWhenQuiet = true, SongStore songs = SongStore());
+    // whole song recordings between runs; songPlayer: plays a song once it has played alone for
+    // SongAloneBeforeHandOver (none by default).
+    explicit SdlAudio(uint16_t bufferFrames = BufferFrames, bool restsWhenQuiet = true, SongStore songs = SongStore(),
+                      SongPlayer* songPlayer = nullptr);
+    static constexpr std::chrono::seconds SongAloneBeforeHandOver{2};
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -49,16 +73,26 @@ public:
     void keepUp(Clock::time_point now = Clock::now());
     bool deviceLost() const { return mixer_ && device_ == 0 && !resting_; }
     bool resting() const { return resting_; }
+    // The song player has the song, or has not yet given it back.
+    bool songHandedOver() const { return handOver_.load() != HandOver::Mixing; }
     SDL_AudioDeviceID device() const { return device_; }
 
 private:
     static void mixCallback(void* audio, Uint8* stream, int bytes);
-    static std::size_t framesBetween(Clock::time_point from, Clock::time_point to);
-    SDL_AudioDeviceID openDevice();
+    std::size_t framesBetween(Clock::time_point from, Clock::time_point to) const;
+    // allowOwnRate: the device may choose its rate (the first time; the kit then has that rate).
+    SDL_AudioDeviceID openDevice(bool allowOwnRate);
+    // Hands a song that plays alone to the song player, and takes it back when it no longer is.
+    void passSong(Clock::time_point now);
 
     // Opens the device and starts its callback; when none opens, the device is lost.
     void startDevice();
 
+    enum class HandOver { Mixing, HandedOver, Returning };
+    SongPlayer* songPlayer_;
+    std::atomic<HandOver> handOver_{HandOver::Mixing};
+    std::optional<Clock::time_point> songAloneSince_;
+    unsigned rate_ = SampleRate;
     uint16_t bufferFrames_;
     bool restsWhenQuiet_;
     bool resting_ = false;

@@ -52,7 +52,8 @@ SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::files
                        WindowOptions options)
     : CommonMachine(std::move(directory), std::move(dataDirectory)),
       pictureHeight_(options.squarePixels ? ScreenHeight : AspectHeight),
-      audio_(options.audioBufferFrames, options.audioRestsWhenQuiet, SongStore(options.songRecordings, options.songShelf)) {
+      audio_(options.audioBufferFrames, options.audioRestsWhenQuiet, SongStore(options.songRecordings, options.songShelf),
+             options.songPlayer) {
     SDL_Rect usable{0, 0, 1280, 960};
     SDL_GetDisplayUsableBounds(0, &usable);
     // The largest whole scale that leaves a margin on the desktop, in the desktop's own points.

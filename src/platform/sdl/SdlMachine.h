@@ -26,6 +26,8 @@ struct WindowOptions {
     std::optional<std::filesystem::path> songRecordings = std::nullopt;
     // Where the recordings are kept when that folder only holds the one read or written (a page's).
     SongShelf* songShelf = nullptr;
+    // Plays a song that plays alone in place of the audio device (a page's browser), or none.
+    SongPlayer* songPlayer = nullptr;
     // The narrowest the window may be made; a page's picture fits any screen, a phone's too.
     int minimumWidth = 640;
     // The machine shows each frame itself (showFrame): the window gets no renderer. A page lets the
