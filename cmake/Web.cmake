@@ -15,16 +15,17 @@ add_executable(numora_web src/app/numora_web_main.cpp)
 target_link_libraries(numora_web PRIVATE numora_web_platform numora_app)
 set_target_properties(numora_web PROPERTIES OUTPUT_NAME numora SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${NUMORA_PAGE_DIR})
 set(NUMORA_PAGE_SCRIPT ${CMAKE_SOURCE_DIR}/src/platform/web/storage.js)
+set(NUMORA_SONG_PLAYER_SCRIPT ${CMAKE_SOURCE_DIR}/src/platform/web/song-player.js)
 # The program's blocking waits stay as they are: Asyncify lets them give the page its turn and resume.
 target_link_options(numora_web PRIVATE
   -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
-  -lidbfs.js -sFORCE_FILESYSTEM --pre-js ${NUMORA_PAGE_SCRIPT}
+  -lidbfs.js -sFORCE_FILESYSTEM "SHELL:--pre-js ${NUMORA_PAGE_SCRIPT}" "SHELL:--pre-js ${NUMORA_SONG_PLAYER_SCRIPT}"
   -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,addRunDependency,removeRunDependency,FS]
   # SDL's web audio calls these from its JavaScript; emscripten leaves them out unless asked (their
   # names begin with a dollar sign, which the command line would take for a variable).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/platform/web/sdl-library-functions.json
   --preload-file ${NUMORA_WEB_DATA}@/data)
-set_property(TARGET numora_web APPEND PROPERTY LINK_DEPENDS ${NUMORA_PAGE_SCRIPT})
+set_property(TARGET numora_web APPEND PROPERTY LINK_DEPENDS ${NUMORA_PAGE_SCRIPT} ${NUMORA_SONG_PLAYER_SCRIPT})
 file(GLOB NUMORA_WEB_DATA_FILES CONFIGURE_DEPENDS ${NUMORA_WEB_DATA}/*)
 set_property(TARGET numora_web APPEND PROPERTY LINK_DEPENDS ${NUMORA_WEB_DATA_FILES})
 # The rest of the page's folder (index.html, the service worker, the manifest and icons, compressed

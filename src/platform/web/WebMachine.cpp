@@ -59,9 +59,42 @@ public:
     }
 };
 
+// The browser plays a song that plays alone (song-player.js).
+class PageSongPlayer : public SongPlayer {
+public:
+    void deviceOpened() override { EM_ASM({ Module.numoraSongPlayer.watch(); }); }
+    bool play(const MixingSoundKit::SongAlone& song) override {
+        const SongRecording& recording = *song.recording;
+        const bool copyWanted = EM_ASM_INT({ return Module.numoraSongPlayer.prepare($0, $1, $2) ? 1 : 0; },
+                                           reinterpret_cast<intptr_t>(&recording), static_cast<int>(recording.frames()),
+                                           static_cast<int>(song.sampleRate)) != 0;
+        if (copyWanted || copied_.lock() != song.recording) {
+            std::size_t at = 0;
+            for (std::span<const int16_t> piece : recording.pieces()) {
+                EM_ASM({ Module.numoraSongPlayer.fill($0, $1, $2); }, piece.data(), static_cast<int>(at),
+                       static_cast<int>(piece.size() / 2));
+                at += piece.size() / 2;
+            }
+            copied_ = song.recording;
+        }
+        return EM_ASM_INT({ return Module.numoraSongPlayer.play($0, $1 !== 0, $2, $3) ? 1 : 0; },
+                          static_cast<int>(song.position), song.repeat ? 1 : 0, song.left, song.right) != 0;
+    }
+    void giveBack() override { EM_ASM({ Module.numoraSongPlayer.giveBack(); }); }
+    std::size_t framesPlayed() override {
+        return static_cast<std::size_t>(EM_ASM_INT({ return Module.numoraSongPlayer.takePlayed(); }));
+    }
+
+private:
+    // The recording the browser's copy was made from: a recording of the same address is another song.
+    std::weak_ptr<SongRecording> copied_;
+};
+
 WindowOptions pageWindow() {
     static PageSongShelf songShelf;
+    static PageSongPlayer songPlayer;
     WindowOptions options;
+    options.songPlayer = &songPlayer;
     options.songRecordings = SongFolder;
     options.songShelf = &songShelf;
     options.minimumWidth = 0;
