@@ -31,4 +31,4 @@ done
 printf '   %-12s %9d bytes, %9d gzipped, %9d brotli\n' "together" "$raw" "$zipped" "$brotli"
 "$root/scripts/test-web" --cpu 20 2>&1 |
   sed -n -e 's/^from the start of the load to the title: /   load to title on loopback: /p' -e 's/^CPU of /   CPU of /p' \
-         -e 's/^against the baseline/   against the baseline/p' -e 's/^kept in the browser/   kept in the browser/p' -e 's/^at 1.6 Mbit/   at 1.6 Mbit/p' -e 's/^FAILED/   FAILED/p'
+         -e 's/^against the baseline/   against the baseline/p' -e 's/^kept in the browser/   kept in the browser/p' -e 's/^the \(.*\) song was played by/   the \1 song was played by/p' -e 's/^at 1.6 Mbit/   at 1.6 Mbit/p' -e 's/^FAILED/   FAILED/p'

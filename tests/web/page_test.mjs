@@ -6,8 +6,10 @@
 // questions, the opening screen at once, then taps on the touch screen lead to the main menu; the
 // full-screen button switches the page to full screen and back; Waves is played until its first right
 // answer, whose coin must appear as the simulator draws it; + and - change the volumes and Space
-// pauses; Alt-X ends the game with the page's closing line and its button to play again, which starts
-// the game anew, where Esc leaves Waves for the menu, whose Exit ends it too.
+// pauses; in Chromium, once the browser plays Waves' song itself, what the page sends to its speakers
+// is recorded across the song's hand-back to the game's mixer and its next hand-over (songSeams);
+// Alt-X ends the game with the page's closing line and its button to play again, which starts the game
+// anew, where Esc leaves Waves for the menu, whose Exit ends it too.
 // Then, on a tablet and a phone held both ways, a new profile plays by touch alone (no key event):
 // the first-run questions with the page's buttons and field, the name question, Waves to a coin, the
 // page's volume, Pause and Menu, and a reload; the picture must keep its 4:3 shape beside or above the
@@ -70,6 +72,28 @@ async function openPage(on, viewport, touchOnly = false) {
   await opened.setViewport({ ...viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: touchOnly && !inFirefox });
   await opened.evaluateOnNewDocument(() => {
     window.observed = { targets: [], events: [], keyEvents: 0 };
+    // What the page sends to its speakers can be recorded (startTap): everything connected to an audio
+    // context's output is connected to the recorder as well, while it records.
+    const tap = window.observedAudio = { sources: new Set(), recorder: null, chunks: [] };
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (target, ...more) {
+      if (target instanceof AudioDestinationNode) {
+        tap.sources.add(this);
+        if (tap.recorder) connect.call(this, tap.recorder);
+      }
+      return connect.call(this, target, ...more);
+    };
+    const disconnect = AudioNode.prototype.disconnect;
+    AudioNode.prototype.disconnect = function (...what) {
+      if (what.length === 0 || what[0] instanceof AudioDestinationNode) tap.sources.delete(this);
+      return disconnect.apply(this, what);
+    };
+    window.startTap = (audio) => {
+      tap.recorder = audio.createScriptProcessor(4096, 2, 2);
+      tap.recorder.onaudioprocess = (event) => tap.chunks.push(Float32Array.from(event.inputBuffer.getChannelData(0)));
+      connect.call(tap.recorder, audio.destination);
+      tap.sources.forEach((source) => { try { connect.call(source, tap.recorder); } catch (error) { /* gone */ } });
+    };
     ['keydown', 'keyup', 'keypress'].forEach((name) => window.addEventListener(name, () => { window.observed.keyEvents++; }, true));
     window.Module = {
       numoraObserver: {
@@ -357,6 +381,91 @@ async function expectVolumes(keys, expected) {
   throw new Error(`${what} changed no volume in 15 s`);
 }
 
+// While a song plays alone the browser plays its recording and the game's mixer rests; a volume key
+// gives the song back to the mixer, which hands it over again once it has been alone for 2 s. What the
+// page sent to its speakers across both seams must be the song going on: each block of 1024 frames
+// its recording from one place on, at one gain. Buffers of the mixer's played again would show as the
+// music going back, a gap as a silent block, the song played twice as a doubled gain, a cut as a block
+// that matches nothing. A seam may move the music on by where the browser reports a buffer (a few
+// render quanta at most), its crossfade then mixing two copies a few milliseconds apart.
+async function songSeams() {
+  const songPlayed = () => page.evaluate(() => Boolean(Module.numoraSongPlayer.playing));
+  await waitFor('the song played by the browser', songPlayed, (playing) => playing, 90_000);
+  await page.evaluate(() => window.startTap(Module.SDL2.audioContext));
+  await pause(1000);
+  const [music, voice] = await lastVolumes();
+  await expectVolumes(PlayKeys.softer, [music - 1, voice - 1]);
+  await waitFor('the song given back to the mixer', songPlayed, (playing) => !playing, 5_000);
+  await waitFor('the song handed over again', songPlayed, (playing) => playing, 20_000);
+  await pause(1000);
+  const blocks = await page.evaluate(() => {
+    const tap = window.observedAudio;
+    tap.recorder.disconnect();
+    const heard = new Float32Array(tap.chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+    tap.chunks.reduce((at, chunk) => { heard.set(chunk, at); return at + chunk.length; }, 0);
+    const song = Module.numoraSongPlayer.recording.buffer.getChannelData(0);
+    const songAt = (frame) => song[((frame % song.length) + song.length) % song.length];
+    const Block = 1024, Reach = 4096;
+    const match = (start, lag) => {
+      let dot = 0, energy = 0, heardEnergy = 0;
+      for (let i = start; i < start + Block; i++) {
+        const v = songAt(lag + i);
+        dot += heard[i] * v;
+        energy += v * v;
+        heardEnergy += heard[i] * heard[i];
+      }
+      const corr = energy > 0 && heardEnergy > 0 ? dot / Math.sqrt(energy * heardEnergy) : 0;
+      return { lag, corr, gain: energy > 0 ? dot / energy : 0, energy, heardEnergy };
+    };
+    // Where the song was as the recording began: its first loud block, looked for through the song.
+    let first = 0;
+    while (first + Block < heard.length && heard.subarray(first, first + Block).reduce((sum, v) => sum + v * v, 0) < 1) first += Block;
+    let lag = 0, best = -1;
+    for (let offset = 0; offset < song.length; offset++) {
+      let dot = 0, energy = 0;
+      for (let i = 0; i < Block; i += 4) {
+        const v = song[(offset + i) % song.length];
+        dot += heard[first + i] * v;
+        energy += v * v;
+      }
+      const score = energy > 0 ? dot / Math.sqrt(energy) : 0;
+      if (score > best) [best, lag] = [score, offset - first];
+    }
+    const blocks = [], firstLag = lag;
+    for (let start = first; start + Block <= heard.length; start += Block) {
+      let found = match(start, lag);
+      if (found.corr < 0.999) {
+        for (let near = lag - Reach; near <= lag + Reach; near++) {
+          const tried = match(start, near);
+          if (tried.corr > found.corr) found = tried;
+        }
+      }
+      if (found.energy < 0.5) continue;  // too quiet a stretch of the song to judge
+      if (found.corr >= 0.99) lag = found.lag;
+      blocks.push({ at: start, lag: found.lag - firstLag, corr: found.corr, gain: found.gain, energy: found.energy,
+                    heardEnergy: found.heardEnergy });
+    }
+    return blocks;
+  });
+  if (process.env.SEAMS) fs.writeFileSync(process.env.SEAMS, JSON.stringify(blocks));
+  // Blocks with the Waves' own sounds over the music match the song less: only the others are judged
+  // for where the song is and its gain; silence shows in any block.
+  const good = blocks.filter((block) => block.corr >= 0.99);
+  const gains = good.map((block) => block.gain).sort((a, b) => a - b);
+  const typical = gains[Math.floor(gains.length / 2)];
+  const steps = good.slice(1).map((block, i) => ({ at: block.at, by: block.lag - good[i].lag })).filter((step) => step.by !== 0);
+  const [low, high] = [gains[0] / typical, gains[gains.length - 1] / typical];
+  const quietest = Math.min(...blocks.map((block) => block.heardEnergy / (block.energy * typical * typical)));
+  console.log(`the song's seams: ${blocks.length} blocks of 1024 frames, ${good.length} the song alone; the music moved ` +
+              `${steps.map((step) => `${step.by > 0 ? '+' : ''}${step.by} frames at frame ${step.at}`).join(', ') || 'on without a step'}; ` +
+              `its gain from ${low.toFixed(2)} to ${high.toFixed(2)} of its usual; the quietest block ${(quietest * 100).toFixed(0)}% ` +
+              'of the song\'s energy');
+  if (steps.some((step) => step.by < 0 || step.by > 1024) || steps.length > 2)
+    throw new Error('the song went back, or skipped, at a seam');
+  if (low < 0.6 || high > 1.4 || quietest < 0.1) throw new Error('the song fell silent, or played twice, at a seam');
+  await expectVolumes(PlayKeys.louder, [music, voice]);
+}
+
 // A browser without IndexedDB, and one that refuses to store (a private window, a full disk).
 const StorageRefusals = [
   ['without IndexedDB', () => { Object.defineProperty(window, 'indexedDB', { get: () => undefined }); }],
@@ -596,9 +705,13 @@ async function measureCost() {
   await page.keyboard.press(' ');
   await expectScreen('opening', 10_000);
   await goToMenu(clickPicture);
+  // A song that plays alone is played by the browser itself while the game's mixer rests.
+  const songPlayer = () => page.evaluate(() => (Module.numoraSongPlayer.playing ? 'the browser' : 'the game\'s mixer'));
   const menu = await measure('while the menu waits with its song, played from its recording');
+  console.log(`the menu's song was played by ${await songPlayer()}`);
   await enterPenguins();
   const penguins = await measure('through a Penguins problem, its song played from its recording');
+  console.log(`the Penguins song was played by ${await songPlayer()}`);
   await expectVolumes(PlayKeys.pause, [0, 0]);
   await pause(3000);
   await measure('under the pause box');
@@ -701,6 +814,7 @@ try {
   await expectVolumes(PlayKeys.pause, [0, 0]);
   await expectVolumes(PlayKeys.pause, [music, voice]);
   console.log('keys: + and - changed the volumes, Space paused the game and a key went on');
+  if (!inFirefox) await songSeams();
 
   // Behind another tab the area pauses by itself and the page is silent; seen again, the pause box
   // waits for the child's key.
