@@ -88,9 +88,13 @@ void AreaVisit::restoreFrame() { restoreBackground(program); }
 void AreaVisit::presentArea() { presentFrame(program); }
 
 void AreaVisit::frame() {
-    auto tick = [&] { return frameTick() == FrameTick::Every50ms ? tick50ms(program) : tick100ms(program); };
+    const bool every50ms = frameTick() == FrameTick::Every50ms;
+    auto tick = [&] { return every50ms ? tick50ms(program) : tick100ms(program); };
     uint8_t now = tick();
-    while (now == lastTick_) now = tick();
+    while (now == lastTick_) {
+        program.machine.nothingBeforeClockStep(every50ms ? 5 : 10);
+        now = tick();
+    }
     lastTick_ = now;
     restoreFrame();
     pollMouseClick(program);

@@ -252,7 +252,7 @@ bool scanning(const Program& program) { return program.choices.scanStepMs > 0; }
 
 void restUntilSomethingChanges(Program& program) {
     if (scanning(program)) waitMilliseconds(program, ScanPollMs);
-    else program.machine.nothingBeforeNextSecond();
+    else program.machine.nothingBeforeClockStep(100);
 }
 
 bool stepScanning(Program& program) {

@@ -29,7 +29,7 @@ bool waitForTouch(Program& program, const TouchWait& wait) {
             break;
         }
         // Only the idle timer's whole seconds or input end this wait, unless each pass does more.
-        if (!wait.eachPass) program.machine.nothingBeforeNextSecond();
+        if (!wait.eachPass) program.machine.nothingBeforeClockStep(100);
     }
     if (wait.end == TouchWait::End::DropKeysThenRelease) {
         flushKeyboard(program);

@@ -171,10 +171,11 @@ public:
     // clock's next change.
     virtual TimeOfDay timeOfDay() = 0;
     virtual void delayMilliseconds(unsigned ms) = 0;
-    // Said on each pass of a loop that waits for a click, a key or whole seconds of the clock, and
-    // does nothing by itself in between: the machine may sleep until the clock's next second or the
-    // next input instead of waking at each tick. It holds until the next tick or input.
-    virtual void nothingBeforeNextSecond() {}
+    // Said on each pass of a loop that waits for a click, a key or the clock's next step of so many
+    // hundredths of a second (100: its next second; a frame loop's 5 or 10), and does nothing by itself
+    // in between: the machine may sleep until that step or the next input instead of waking at each
+    // tick of the clock. It holds until the next tick or input.
+    virtual void nothingBeforeClockStep(unsigned hundredths) {}
     // Nobody can see the game now (a browser tab behind another): an area pauses as Space pauses it.
     // A window that is covered or minimised stays as it always was.
     virtual bool playerAway() { return false; }

@@ -86,7 +86,7 @@ public:
         if (program.idle.expired) return NotPassed;
         // The bar fills in small steps while the spot is held; otherwise only a touch changes anything.
         if (held) waitMilliseconds(program, BarStepMs);
-        else program.machine.nothingBeforeNextSecond();
+        else program.machine.nothingBeforeClockStep(100);
         return ChoiceNone;
     }
 

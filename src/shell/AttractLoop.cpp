@@ -126,6 +126,7 @@ public:
                                      uint8_t phase = tick500ms(program);
                                      if (phase != lastPhase) cycleRamp(program);
                                      lastPhase = phase;
+                                     program.machine.nothingBeforeClockStep(50);
                                  }});
     }
 

@@ -48,17 +48,24 @@ TEST(TimeOfDay, TheNextChangeIsTheFirstMomentTheClockReadsDifferently) {
     }
 }
 
-// A loop that waits for whole seconds lets the window sleep until this moment: the seconds the
-// program reads stay the same up to it and change at it, across a minute and midnight too.
-TEST(ClockChanges, TheNextSecondIsTheFirstTickThatReadsAnotherSecond) {
+// A loop that waits for whole seconds, or a frame loop for its 50 or 100 ms tick, lets the window
+// sleep until this moment: the step the program reads stays the same up to it and changes at it,
+// across a minute and midnight too.
+TEST(ClockChanges, TheNextStepIsTheFirstTickThatReadsAnotherStep) {
     constexpr uint64_t Day = 24ull * 60 * 60 * 1000;
-    for (uint64_t start : {uint64_t{0}, uint64_t{10 * 3600 * 1000 + 59 * 60 * 1000 + 58 * 1000}, Day - 2500}) {
-        for (uint64_t ms = start; ms < start + 2500; ++ms) {
-            const uint64_t next = CommonMachine::nextSecondChange(ms);
-            ASSERT_GT(next, ms);
-            ASSERT_LE(next, ms + 1000 + 55) << ms;
-            ASSERT_EQ(CommonMachine::timeOfDayAt(next - 1).second, CommonMachine::timeOfDayAt(ms).second) << ms;
-            ASSERT_NE(CommonMachine::timeOfDayAt(next).second, CommonMachine::timeOfDayAt(ms).second) << ms;
+    for (unsigned hundredths : {100u, 10u, 5u}) {
+        const auto stepAt = [hundredths](uint64_t ms) {
+            const TimeOfDay time = CommonMachine::timeOfDayAt(ms);
+            return hundredths == 100 ? time.second : time.hundredths / hundredths;
+        };
+        for (uint64_t start : {uint64_t{0}, uint64_t{10 * 3600 * 1000 + 59 * 60 * 1000 + 58 * 1000}, Day - 2500}) {
+            for (uint64_t ms = start; ms < start + 2500; ++ms) {
+                const uint64_t next = CommonMachine::nextStepChange(ms, hundredths);
+                ASSERT_GT(next, ms);
+                ASSERT_LE(next, ms + hundredths * 10 + 55) << hundredths << " at " << ms;
+                ASSERT_EQ(stepAt(next - 1), stepAt(ms)) << hundredths << " at " << ms;
+                ASSERT_NE(stepAt(next), stepAt(ms)) << hundredths << " at " << ms;
+            }
         }
     }
 }

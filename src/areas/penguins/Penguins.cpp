@@ -219,7 +219,10 @@ void PenguinsVisit::freeBlocks() {
 // The parade, the walk back and the walk-out step once per tick of the 100 ms clock.
 void PenguinsVisit::waitNextTick() {
     uint8_t tick = tick100ms(program);
-    while (tick == lastTick_) tick = tick100ms(program);
+    while (tick == lastTick_) {
+        program.machine.nothingBeforeClockStep(10);
+        tick = tick100ms(program);
+    }
     lastTick_ = tick;
 }
 

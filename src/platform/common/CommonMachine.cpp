@@ -258,10 +258,14 @@ uint64_t CommonMachine::nextClockChange(uint64_t millisecondsSinceMidnight) {
     return day + std::min(changesAt, DayMilliseconds);
 }
 
-uint64_t CommonMachine::nextSecondChange(uint64_t millisecondsSinceMidnight) {
-    const uint8_t second = timeOfDayAt(millisecondsSinceMidnight).second;
+uint64_t CommonMachine::nextStepChange(uint64_t millisecondsSinceMidnight, unsigned hundredths) {
+    const auto stepAt = [hundredths](uint64_t milliseconds) {
+        const TimeOfDay time = timeOfDayAt(milliseconds);
+        return (((time.hour * 60u + time.minute) * 60u + time.second) * 100u + time.hundredths) / std::max(hundredths, 1u);
+    };
+    const unsigned step = stepAt(millisecondsSinceMidnight);
     uint64_t changesAt = nextClockChange(millisecondsSinceMidnight);
-    while (timeOfDayAt(changesAt).second == second) changesAt = nextClockChange(changesAt);
+    while (stepAt(changesAt) == step) changesAt = nextClockChange(changesAt);
     return changesAt;
 }
 

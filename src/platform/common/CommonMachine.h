@@ -90,8 +90,9 @@ public:
     // The first moment after the given one at which the time of day reads differently: nothing the
     // program reads from the clock changes before it.
     static uint64_t nextClockChange(uint64_t millisecondsSinceMidnight);
-    // When the seconds of the time of day change next.
-    static uint64_t nextSecondChange(uint64_t millisecondsSinceMidnight);
+    // When the time of day, counted in steps of so many hundredths of a second (100: in seconds), reads
+    // another step next.
+    static uint64_t nextStepChange(uint64_t millisecondsSinceMidnight, unsigned hundredths);
 
 protected:
     // Milliseconds since midnight of the first day, on a clock that never goes back.

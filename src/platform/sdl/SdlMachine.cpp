@@ -423,21 +423,21 @@ void SdlMachine::idlePoll() {
         uint64_t changesAtMs = nextClockChange(clockMillisecondsAt(now));
         clockChanges_ = started_ + std::chrono::milliseconds(changesAtMs - startOfDayMs_);
         quietPolls_ = 0;
-        secondsOnly_ = false;
+        restStep_ = 0;
     }
     if (now - lastPump_ >= std::chrono::milliseconds(1) && pumpEvents()) {
         quietPolls_ = 0;
-        secondsOnly_ = false;
+        restStep_ = 0;
     }
     presentIfDue(now);
-    // A loop that promised nothing before the next second rests at once; any other after a run of
-    // quiet polls.
-    if (!secondsOnly_ && ++quietPolls_ < QuietPollsBeforeRest) return;
+    // A loop that promised nothing before the clock's next step rests at once; any other after a run
+    // of quiet polls.
+    if (restStep_ == 0 && ++quietPolls_ < QuietPollsBeforeRest) return;
     quietPolls_ = 0;
-    if (secondsOnly_) {
-        uint64_t secondAtMs = nextSecondChange(clockMillisecondsAt(now));
-        restUntil(started_ + std::chrono::milliseconds(secondAtMs - startOfDayMs_));
-        secondsOnly_ = false;
+    if (restStep_ != 0) {
+        uint64_t stepAtMs = nextStepChange(clockMillisecondsAt(now), restStep_);
+        restUntil(started_ + std::chrono::milliseconds(stepAtMs - startOfDayMs_));
+        restStep_ = 0;
     } else {
         restUntil(clockChanges_);
     }

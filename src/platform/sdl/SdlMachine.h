@@ -46,7 +46,7 @@ public:
     void delayMilliseconds(unsigned ms) override;
     SoundKit& soundKit() override { return audio_.soundKit(); }
     void sceneEntered(std::string_view, int) override {}
-    void nothingBeforeNextSecond() override { secondsOnly_ = true; }
+    void nothingBeforeClockStep(unsigned hundredths) override { restStep_ = hundredths; }
 
     // The program stopped on an error: its last console line, with the folder of the file it names,
     // goes to standard error and, when no terminal is attached to show it, into a message box over
@@ -127,9 +127,10 @@ private:
     static constexpr int QuietPollsBeforeRest = 64;
     int quietPolls_ = 0;
     Clock::time_point clockChanges_;  // when the time of day the program reads changes next
-    // The waiting program needs no tick before the clock's next second (nothingBeforeNextSecond):
-    // cleared by each tick and each input, so a loop that stops saying so wakes at the next tick again.
-    bool secondsOnly_ = false;
+    // The waiting program needs no tick before the clock's next step of this many hundredths
+    // (nothingBeforeClockStep), 0 for none: cleared by each tick and each input, so a loop that stops
+    // saying so wakes at the next tick again.
+    unsigned restStep_ = 0;
     Clock::time_point lastPump_;
     bool echoToTerminal_ = false;
     // When NUMORA_FRAME_LOG names a file (for bench/cpu-share.sh): the moment each frame is shown, in
