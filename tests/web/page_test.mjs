@@ -672,20 +672,37 @@ const keptSongs = () => page.evaluate(() => new Promise((resolve) => {
   opening.onerror = () => resolve([]);
 }));
 
+// The CPU share of the browser's processes over cpuSeconds of wall time.
+async function measure(what) {
+  const pid = browser.process().pid, seconds = Number(cpuSeconds);
+  const before = browserCpuSeconds(pid);
+  await pause(seconds * 1000);
+  const share = (browserCpuSeconds(pid) - before) / seconds;
+  console.log(`CPU of the browser's processes ${what}: ${(share * 100).toFixed(1)}% of one core`);
+  return share;
+}
+
+// The baseline page's share, measured on its own (no tab of the game open).
+async function measureBaseline(when) {
+  const baseline = await browser.newPage();
+  await baseline.setContent(BaselinePage);
+  await baseline.keyboard.press('Space');
+  await waitFor('the baseline\'s noise', () => baseline.evaluate(() => (window.running ? window.running() : 'none')),
+                (state) => state === 'running', 5_000);
+  await pause(3000);
+  const share = await measure(`with the baseline page (a still canvas, looped noise), ${when}`);
+  await baseline.close();
+  return share;
+}
+
 // The CPU of the browser's processes over cpuSeconds each: the game's menu with its song and a Penguins
 // problem, first as a new browser's, each song synthesised as it plays, then again after a reload, the
-// songs played from the recordings the page keeps; the pause box and the hidden page; then (the game's
-// tab closed) the baseline page, and the ratios; last, the time from the start of the load to the first
-// picture in a new profile over a throttled network (1.6 Mbit/s, 150 ms), the page's files sent gzipped.
-async function measureCost() {
-  const pid = browser.process().pid, seconds = Number(cpuSeconds);
-  const measure = async (what) => {
-    const before = browserCpuSeconds(pid);
-    await pause(seconds * 1000);
-    const share = (browserCpuSeconds(pid) - before) / seconds;
-    console.log(`CPU of the browser's processes ${what}: ${(share * 100).toFixed(1)}% of one core`);
-    return share;
-  };
+// songs played from the recordings the page keeps (the menu once the browser plays its song); the
+// pause box and the hidden page; then (the game's tab closed) the baseline page again, and the ratios
+// against the mean of its two measures (the first taken before the game's page opened: a machine's load
+// drifts); last, the time from the start of the load to the first picture in a new profile over a
+// throttled network (1.6 Mbit/s, 150 ms), the page's files sent gzipped.
+async function measureCost(baselineBefore) {
   const menuFirst = await measure('while the menu waits with its song, synthesised');
   await enterPenguins();
   const penguinsFirst = await measure('through a Penguins problem, its song synthesised');
@@ -707,6 +724,8 @@ async function measureCost() {
   await goToMenu(clickPicture);
   // A song that plays alone is played by the browser itself while the game's mixer rests.
   const songPlayer = () => page.evaluate(() => (Module.numoraSongPlayer.playing ? 'the browser' : 'the game\'s mixer'));
+  await waitFor('the menu\'s song played by the browser', () => page.evaluate(() => Boolean(Module.numoraSongPlayer.playing)),
+                (playing) => playing, 15_000);
   const menu = await measure('while the menu waits with its song, played from its recording');
   console.log(`the menu's song was played by ${await songPlayer()}`);
   await enterPenguins();
@@ -724,15 +743,8 @@ async function measureCost() {
   await pause(3000);
   await measure('while the page is hidden');
   await page.close();
-  const baseline = await browser.newPage();
-  await baseline.setContent(BaselinePage);
-  await baseline.keyboard.press('Space');
-  await waitFor('the baseline\'s noise', () => baseline.evaluate(() => (window.running ? window.running() : 'none')),
-                (state) => state === 'running', 5_000);
-  await pause(3000);
-  const still = await measure('with the baseline page (a still canvas, looped noise)');
-  await baseline.close();
-  console.log(`against the baseline: the menu ${(menu / still).toFixed(1)}x, a Penguins problem ${(penguins / still).toFixed(1)}x; ` +
+  const still = (baselineBefore + await measureBaseline('after the game')) / 2;
+  console.log(`against the baseline (the mean of its two measures, ${(still * 100).toFixed(1)}% of one core): the menu ${(menu / still).toFixed(1)}x, a Penguins problem ${(penguins / still).toFixed(1)}x; ` +
               `a new browser's, songs synthesised: ${(menuFirst / still).toFixed(1)}x and ${(penguinsFirst / still).toFixed(1)}x`);
   const profile = await browser.createBrowserContext();
   const slow = await profile.newPage();
@@ -750,6 +762,7 @@ async function measureCost() {
 
 let status = 1;
 try {
+  const baselineBefore = cpuOption === '--cpu' ? await measureBaseline('before the game') : 0;
   const loadStarted = Date.now();
   await page.goto(address);
   await expectScreen('title-text');
@@ -791,7 +804,7 @@ try {
   console.log('full screen: the button switched the page to full screen and back');
   await expectScreen('menu', 5_000);
   if (cpuOption === '--cpu') {
-    await measureCost();
+    await measureCost(baselineBefore);
     process.exit(0);
   }
 
