@@ -381,6 +381,9 @@ async function expectVolumes(keys, expected) {
   throw new Error(`${what} changed no volume in 15 s`);
 }
 
+// Whether the browser plays the game's song itself (song-player.js).
+const songPlayed = () => page.evaluate(() => Boolean(Module.numoraSongPlayer.playing));
+
 // While a song plays alone the browser plays its recording and the game's mixer rests; a volume key
 // gives the song back to the mixer, which hands it over again once it has been alone for 2 s. What the
 // page sent to its speakers across both seams must be the song going on: each block of 1024 frames
@@ -389,7 +392,6 @@ async function expectVolumes(keys, expected) {
 // that matches nothing. A seam may move the music on by where the browser reports a buffer (a few
 // render quanta at most), its crossfade then mixing two copies a few milliseconds apart.
 async function songSeams() {
-  const songPlayed = () => page.evaluate(() => Boolean(Module.numoraSongPlayer.playing));
   await waitFor('the song played by the browser', songPlayed, (playing) => playing, 90_000);
   await page.evaluate(() => window.startTap(Module.SDL2.audioContext));
   await pause(1000);
@@ -403,7 +405,7 @@ async function songSeams() {
     tap.recorder.disconnect();
     const heard = new Float32Array(tap.chunks.reduce((sum, chunk) => sum + chunk.length, 0));
     tap.chunks.reduce((at, chunk) => { heard.set(chunk, at); return at + chunk.length; }, 0);
-    const song = Module.numoraSongPlayer.recording.buffer.getChannelData(0);
+    const song = Module.numoraSongPlayer.recording.getChannelData(0);
     const songAt = (frame) => song[((frame % song.length) + song.length) % song.length];
     const Block = 1024, Reach = 4096;
     const match = (start, lag) => {
@@ -723,9 +725,8 @@ async function measureCost(baselineBefore) {
   await expectScreen('opening', 10_000);
   await goToMenu(clickPicture);
   // A song that plays alone is played by the browser itself while the game's mixer rests.
-  const songPlayer = () => page.evaluate(() => (Module.numoraSongPlayer.playing ? 'the browser' : 'the game\'s mixer'));
-  await waitFor('the menu\'s song played by the browser', () => page.evaluate(() => Boolean(Module.numoraSongPlayer.playing)),
-                (playing) => playing, 15_000);
+  const songPlayer = async () => ((await songPlayed()) ? 'the browser' : 'the game\'s mixer');
+  await waitFor('the menu\'s song played by the browser', songPlayed, (playing) => playing, 15_000);
   const menu = await measure('while the menu waits with its song, played from its recording');
   console.log(`the menu's song was played by ${await songPlayer()}`);
   await enterPenguins();

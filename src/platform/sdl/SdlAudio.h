@@ -73,8 +73,6 @@ public:
     void keepUp(Clock::time_point now = Clock::now());
     bool deviceLost() const { return mixer_ && device_ == 0 && !resting_; }
     bool resting() const { return resting_; }
-    // The song player has the song, or has not yet given it back.
-    bool songHandedOver() const { return handOver_.load() != HandOver::Mixing; }
     SDL_AudioDeviceID device() const { return device_; }
 
 private:
@@ -89,6 +87,8 @@ private:
     void startDevice();
 
     enum class HandOver { Mixing, HandedOver, Returning };
+    // The song player has the song, or has not yet given it back.
+    bool songHandedOver() const { return handOver_.load() != HandOver::Mixing; }
     SongPlayer* songPlayer_;
     std::atomic<HandOver> handOver_{HandOver::Mixing};
     std::optional<Clock::time_point> songAloneSince_;

@@ -63,7 +63,7 @@ public:
     void passUnheard(std::size_t frames);
     // A song that plays alone: recorded whole, at a steady volume, nothing else sounding or waiting to
     // start and nothing to limit. Another player may then play it (a page through the browser's own
-    // audio) while nothing mixes; passUnheard moves it on by what that player played.
+    // audio) while nothing mixes; songReturns takes it back.
     struct SongAlone {
         std::shared_ptr<SongRecording> recording;
         std::size_t position = 0;  // the next frame to play

@@ -64,11 +64,11 @@ class PageSongPlayer : public SongPlayer {
 public:
     void deviceOpened() override { EM_ASM({ Module.numoraSongPlayer.watch(); }); }
     bool play(const MixingSoundKit::SongAlone& song) override {
-        const SongRecording& recording = *song.recording;
-        const bool copyWanted = EM_ASM_INT({ return Module.numoraSongPlayer.prepare($0, $1, $2) ? 1 : 0; },
-                                           reinterpret_cast<intptr_t>(&recording), static_cast<int>(recording.frames()),
-                                           static_cast<int>(song.sampleRate)) != 0;
-        if (copyWanted || copied_.lock() != song.recording) {
+        // The browser's copy is made once for each recording.
+        if (copied_.lock() != song.recording) {
+            const SongRecording& recording = *song.recording;
+            EM_ASM({ Module.numoraSongPlayer.prepare($0, $1); }, static_cast<int>(recording.frames()),
+                   static_cast<int>(song.sampleRate));
             std::size_t at = 0;
             for (std::span<const int16_t> piece : recording.pieces()) {
                 EM_ASM({ Module.numoraSongPlayer.fill($0, $1, $2); }, piece.data(), static_cast<int>(at),
@@ -86,8 +86,7 @@ public:
     }
 
 private:
-    // The recording the browser's copy was made from: a recording of the same address is another song.
-    std::weak_ptr<SongRecording> copied_;
+    std::weak_ptr<SongRecording> copied_;  // the recording the browser's copy was made from
 };
 
 WindowOptions pageWindow() {

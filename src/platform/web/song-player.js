@@ -19,7 +19,7 @@ Module.numoraSongPlayer = {
   FallSeconds: 0.005,            // the program's mixer glides its gains with this time constant
   heardUntil: 0,                 // when the last buffer SDL mixed ends, in the audio context's time
   channels: 2,
-  recording: null,               // { key, buffer }: the song's recording as the browser holds it
+  recording: null,               // the song's recording as the browser holds it (an AudioBuffer)
   playing: null,                 // { source, level, fromTime }: the song the browser plays
   played: 0,                     // frames of the song the browser played, for the program's mix
 
@@ -65,21 +65,16 @@ Module.numoraSongPlayer = {
     };
   },
 
-  // key names the recording (the same key, the same recording): the browser's copy is made once.
-  prepare: function (key, frames, rate) {
+  // Room for a recording of so many frames, which fill then copies in.
+  prepare: function (frames, rate) {
     const audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (!audio) return false;
-    if (this.recording && this.recording.key === key && this.recording.buffer.length === frames &&
-        this.recording.buffer.sampleRate === rate) {
-      return false;
-    }
-    this.recording = { key: key, buffer: audio.createBuffer(2, frames, rate) };
-    return true;
+    this.recording = audio ? audio.createBuffer(2, frames, rate) : null;
   },
 
   // The recording's frames at..at+count, interleaved 16-bit stereo from the program's memory.
   fill: function (samples, at, count) {
-    const buffer = this.recording.buffer, left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+    if (!this.recording) return;
+    const left = this.recording.getChannelData(0), right = this.recording.getChannelData(1);
     const start = samples >> 1;
     for (let i = 0; i < count; i++) {
       left[at + i] = HEAP16[start + 2 * i] / 32768;
@@ -92,7 +87,7 @@ Module.numoraSongPlayer = {
   play: function (from, repeat, leftGain, rightGain) {
     const audio = Module.SDL2 && Module.SDL2.audioContext, node = Module.SDL2.audio.scriptProcessorNode;
     if (!audio || !node || !node.numoraPath || !this.recording) return false;
-    const buffer = this.recording.buffer;
+    const buffer = this.recording;
     const lead = (this.CrossfadeFrames + this.SettleFrames) / audio.sampleRate;
     const startsAt = this.heardUntil - lead, fadedAt = startsAt + this.CrossfadeFrames / audio.sampleRate;
     let offset = from - Math.round(lead * buffer.sampleRate);
