@@ -88,13 +88,14 @@ SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::files
     SDL_StartTextInput();
 
     SDL_DisplayMode mode{};
+    std::chrono::nanoseconds framePeriod{16'666'667};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-        framePeriod_ = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
+        framePeriod = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
 
     echoToTerminal_ = ::isatty(STDOUT_FILENO) == 1;
     if (const char* frameLog = std::getenv("NUMORA_FRAME_LOG")) frameLog_.open(frameLog);
     started_ = std::chrono::steady_clock::now();
-    nextFrame_ = started_;
+    frames_.start(started_, framePeriod);
     const WallClock wallClock = readWallClock();
     firstDay_ = wallClock.day;
     startOfDayMs_ = wallClock.millisecondsSinceMidnight;
@@ -323,20 +324,19 @@ void SdlMachine::handleEvent(const SDL_Event& event) {
 void SdlMachine::checkDisplay() {
     if (!displayUnchecked_) return;
     displayUnchecked_ = false;
+    frames_.looked(Clock::now());
     if (takeDisplayChanged()) repaintWanted_ = true;
 }
 
 void SdlMachine::presentIfDue(Clock::time_point now) {
-    if (now < nextFrame_) return;
-    // Frames keep a fixed rhythm; after a long pause the rhythm starts again from now.
-    nextFrame_ += framePeriod_;
-    if (nextFrame_ < now) nextFrame_ = now + framePeriod_;
+    if (!frames_.due(now)) return;
     const uint64_t msSinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now - started_).count();
     const bool cursorLit = displayMode() == DisplayMode::Text && cursorVisible() && textCursorLit(msSinceStart);
     if (cursorLit != cursorLitShown_) repaintWanted_ = true;
     checkDisplay();
     if (!repaintWanted_ || hidden_) return;
     repaintWanted_ = false;
+    frames_.shown(now);
     cursorLitShown_ = cursorLit;
     if (displayMode() == DisplayMode::Graphics) {
         auto rgb = renderGraphicsMode(graphicsMemory(), dac());
@@ -387,11 +387,11 @@ void SdlMachine::restUntil(Clock::time_point deadline) {
         checkDisplay();
         auto wake = deadline;
         if (repaintWanted_ && !hidden_) {
-            if (now >= nextFrame_) {
+            if (frames_.due(now)) {
                 presentIfDue();
                 continue;
             }
-            wake = std::min(wake, nextFrame_);
+            wake = std::min(wake, frames_.next());
         }
         if (displayMode() == DisplayMode::Text && cursorVisible()) {
             auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now - started_).count();
@@ -429,7 +429,8 @@ void SdlMachine::idlePoll() {
         quietPolls_ = 0;
         restStep_ = 0;
     }
-    presentIfDue(now);
+    // A frame drawn between two looks is shown when the program rests, at once.
+    if (frames_.lookDue(now)) presentIfDue(now);
     // A loop that promised nothing before the clock's next step rests at once; any other after a run
     // of quiet polls.
     if (restStep_ == 0 && ++quietPolls_ < QuietPollsBeforeRest) return;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/common/CommonMachine.h"
+#include "platform/sdl/FrameRhythm.h"
 #include "platform/sdl/SdlAudio.h"
 
 namespace numora {
@@ -115,8 +116,7 @@ private:
     Clock::time_point started_;
     uint64_t startOfDayMs_ = 0;
     int64_t firstDay_ = 0;
-    Clock::time_point nextFrame_;
-    std::chrono::nanoseconds framePeriod_{16'666'667};
+    FrameRhythm frames_;
     bool repaintWanted_ = true;  // the window shows something other than the display
     bool cursorLitShown_ = false;
     // The program has run since the display was last compared with the picture shown.

@@ -13,6 +13,7 @@
 
 #include "SimulatorFixture.h"
 #include "platform/ProgramExit.h"
+#include "platform/sdl/FrameRhythm.h"
 #include "platform/sdl/SdlMachine.h"
 
 namespace numora::testing {
@@ -222,6 +223,27 @@ TEST(SdlWindowDisplay, WithNoDisplayTheWindowIsRefusedUnlessTheUserChoseTheDrive
         environment.set("SDL_VIDEODRIVER", chosen);
         EXPECT_EXIT(tryWindow(), ::testing::ExitedWithCode(0), std::string("a window opened on ") + chosen);
     }
+}
+
+// Frames in a row come one a screen period apart; a frame drawn after a still moment is shown at
+// once, even when the machine looked for one in vain a moment before (it used to wait a whole period
+// then, and wake once more only to show it).
+TEST(SdlWindowFrames, AFrameAfterAStillMomentIsShownAtOnceAndFramesInARowKeepThePeriod) {
+    using namespace std::chrono_literals;
+    const FrameRhythm::Clock::time_point start{};
+    FrameRhythm frames;
+    frames.start(start, 16ms);
+    ASSERT_TRUE(frames.due(start));
+    frames.shown(start);
+    EXPECT_FALSE(frames.due(start + 15ms)) << "a frame right after another waits for the screen";
+    EXPECT_TRUE(frames.due(start + 16ms));
+    frames.shown(start + 20ms);
+    EXPECT_EQ(frames.next(), start + 32ms) << "frames in a row keep their rhythm";
+    // Still from here: the machine looks at 100 ms and finds nothing new, then the program draws.
+    EXPECT_TRUE(frames.due(start + 100ms));
+    EXPECT_TRUE(frames.due(start + 101ms)) << "a look that found nothing holds back no frame";
+    frames.shown(start + 101ms);
+    EXPECT_EQ(frames.next(), start + 117ms) << "after a still moment the rhythm starts again";
 }
 
 TEST_F(SdlWindow, ClosingTheWindowIsAQuitNotAnError) {
