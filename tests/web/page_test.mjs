@@ -41,6 +41,7 @@ const TouchScreens = [{ width: 1024, height: 768 }, { width: 768, height: 1024 }
                       { width: 844, height: 390 }];
 const ShapeTolerance = 0.01;
 const CoinSettleMs = 300;    // after the next problem is posed
+const MenuIdleSeconds = 30;  // the main menu's idle timer starts the attract loop
 const CoinBox = { left: 0, top: 182, right: 20, bottom: 199 };  // the first coin, bottom left of the beach
 
 
@@ -674,13 +675,14 @@ const keptSongs = () => page.evaluate(() => new Promise((resolve) => {
   opening.onerror = () => resolve([]);
 }));
 
-// The CPU share of the browser's processes over cpuSeconds of wall time.
-async function measure(what) {
-  const pid = browser.process().pid, seconds = Number(cpuSeconds);
+// The CPU share of the browser's processes over cpuSeconds of wall time (or the seconds given).
+async function measure(what, seconds = Number(cpuSeconds)) {
+  const pid = browser.process().pid;
   const before = browserCpuSeconds(pid);
   await pause(seconds * 1000);
   const share = (browserCpuSeconds(pid) - before) / seconds;
-  console.log(`CPU of the browser's processes ${what}: ${(share * 100).toFixed(1)}% of one core`);
+  const over = seconds === Number(cpuSeconds) ? '' : ` (over ${seconds.toFixed(1)} s)`;
+  console.log(`CPU of the browser's processes ${what}: ${(share * 100).toFixed(1)}% of one core${over}`);
   return share;
 }
 
@@ -724,10 +726,14 @@ async function measureCost(baselineBefore) {
   await page.keyboard.press(' ');
   await expectScreen('opening', 10_000);
   await goToMenu(clickPicture);
+  const menuShown = Date.now();
   // A song that plays alone is played by the browser itself while the game's mixer rests.
   const songPlayer = async () => ((await songPlayed()) ? 'the browser' : 'the game\'s mixer');
   await waitFor('the menu\'s song played by the browser', songPlayed, (playing) => playing, 15_000);
-  const menu = await measure('while the menu waits with its song, played from its recording');
+  // The window ends before the menu's idle timer (30 s) starts the attract loop, and Penguins is
+  // chosen in the menu.
+  const menuSeconds = Math.min(Number(cpuSeconds), MenuIdleSeconds - 3 - (Date.now() - menuShown) / 1000);
+  const menu = await measure('while the menu waits with its song, played from its recording', menuSeconds);
   console.log(`the menu's song was played by ${await songPlayer()}`);
   await enterPenguins();
   const penguins = await measure('through a Penguins problem, its song played from its recording');
