@@ -173,7 +173,7 @@ void WebMachine::keepNow() {
 
 bool WebMachine::waitForEvent(SDL_Event& event, std::chrono::milliseconds timeout) {
     // A page event of a kind the listeners miss is still taken in within this time.
-    constexpr std::chrono::milliseconds LongestRest{250};
+    constexpr std::chrono::milliseconds LongestRest{1000};
     const auto until = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         if (takeOtherInput()) {
