@@ -391,7 +391,10 @@ const songPlayed = () => page.evaluate(() => Boolean(Module.numoraSongPlayer.pla
 // its recording from one place on, at one gain. Buffers of the mixer's played again would show as the
 // music going back, a gap as a silent block, the song played twice as a doubled gain, a cut as a block
 // that matches nothing. A seam may move the music on by where the browser reports a buffer (a few
-// render quanta at most), its crossfade then mixing two copies a few milliseconds apart.
+// render quanta at most), its crossfade then mixing two copies a few milliseconds apart. The browser
+// places buffers to a render quantum (128 frames), the recorder's own among them: a step of one
+// quantum back, which no replayed buffer makes, is let pass, and a step of a quantum may come and go
+// between the seams.
 async function songSeams() {
   await waitFor('the song played by the browser', songPlayed, (playing) => playing, 90_000);
   await page.evaluate(() => window.startTap(Module.SDL2.audioContext));
@@ -463,7 +466,8 @@ async function songSeams() {
               `${steps.map((step) => `${step.by > 0 ? '+' : ''}${step.by} frames at frame ${step.at}`).join(', ') || 'on without a step'}; ` +
               `its gain from ${low.toFixed(2)} to ${high.toFixed(2)} of its usual; the quietest block ${(quietest * 100).toFixed(0)}% ` +
               'of the song\'s energy');
-  if (steps.some((step) => step.by < 0 || step.by > 1024) || steps.length > 2)
+  const RenderQuantum = 128;
+  if (steps.some((step) => step.by < -RenderQuantum || step.by > 1024) || steps.length > 4)
     throw new Error('the song went back, or skipped, at a seam');
   if (low < 0.6 || high > 1.4 || quietest < 0.1) throw new Error('the song fell silent, or played twice, at a seam');
   await expectVolumes(PlayKeys.louder, [music, voice]);
