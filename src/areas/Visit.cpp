@@ -87,15 +87,19 @@ void AreaVisit::restoreFrame() { restoreBackground(program); }
 
 void AreaVisit::presentArea() { presentFrame(program); }
 
-void AreaVisit::frame() {
-    const bool every50ms = frameTick() == FrameTick::Every50ms;
+void AreaVisit::waitForTick(FrameTick every, uint8_t& last) {
+    const bool every50ms = every == FrameTick::Every50ms;
     auto tick = [&] { return every50ms ? tick50ms(program) : tick100ms(program); };
     uint8_t now = tick();
-    while (now == lastTick_) {
+    while (now == last) {
         program.machine.nothingBeforeClockStep(every50ms ? 5 : 10);
         now = tick();
     }
-    lastTick_ = now;
+    last = now;
+}
+
+void AreaVisit::frame() {
+    waitForTick(frameTick(), lastTick_);
     restoreFrame();
     pollMouseClick(program);
     afterFirstPoll();

@@ -63,6 +63,9 @@ protected:
     // The pointer sprite, drawn last at the mouse while pointerActive is set.
     virtual ImageBytes pointerImage() const = 0;
     virtual void presentArea();
+    // Waits until the clock reads another tick of `every` than `last`, and notes it there; the
+    // machine sleeps until then.
+    void waitForTick(FrameTick every, uint8_t& last);
 
     // The area's pointer is drawn and clicks are taken as answers only while this is set.
     bool pointerActive = false;

@@ -196,7 +196,7 @@ private:
     bool coinTurning_ = false;
     uint8_t speechStep_ = 0;
     uint8_t speechLength_ = 0;
-    uint8_t lastTick_ = 0;
+    uint8_t walkTick_ = 0;  // the tick of the walks' last step
 };
 
 void PenguinsVisit::load() {
@@ -217,14 +217,7 @@ void PenguinsVisit::freeBlocks() {
 }
 
 // The parade, the walk back and the walk-out step once per tick of the 100 ms clock.
-void PenguinsVisit::waitNextTick() {
-    uint8_t tick = tick100ms(program);
-    while (tick == lastTick_) {
-        program.machine.nothingBeforeClockStep(10);
-        tick = tick100ms(program);
-    }
-    lastTick_ = tick;
-}
+void PenguinsVisit::waitNextTick() { waitForTick(FrameTick::Every100ms, walkTick_); }
 
 void PenguinsVisit::restoreBand() {
     copyRect(backgroundPixels(program), workSurface(program), 0, BandTop, ScreenRight, BandBottom);

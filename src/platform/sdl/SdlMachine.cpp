@@ -321,10 +321,10 @@ void SdlMachine::handleEvent(const SDL_Event& event) {
     }
 }
 
-void SdlMachine::checkDisplay() {
+void SdlMachine::checkDisplay(Clock::time_point now) {
     if (!displayUnchecked_) return;
     displayUnchecked_ = false;
-    frames_.looked(Clock::now());
+    frames_.looked(now);
     if (takeDisplayChanged()) repaintWanted_ = true;
 }
 
@@ -333,7 +333,7 @@ void SdlMachine::presentIfDue(Clock::time_point now) {
     const uint64_t msSinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now - started_).count();
     const bool cursorLit = displayMode() == DisplayMode::Text && cursorVisible() && textCursorLit(msSinceStart);
     if (cursorLit != cursorLitShown_) repaintWanted_ = true;
-    checkDisplay();
+    checkDisplay(now);
     if (!repaintWanted_ || hidden_) return;
     repaintWanted_ = false;
     frames_.shown(now);
@@ -384,7 +384,7 @@ void SdlMachine::restUntil(Clock::time_point deadline) {
         auto now = Clock::now();
         if (now >= deadline) return;
         // The program is held here: what it has drawn is all there is to show until it goes on.
-        checkDisplay();
+        checkDisplay(now);
         auto wake = deadline;
         if (repaintWanted_ && !hidden_) {
             if (frames_.due(now)) {

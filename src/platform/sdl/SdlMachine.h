@@ -81,7 +81,7 @@ private:
     void handleKey(const SDL_KeyboardEvent& key);
     void handleText(const char* utf8);
     // Compares the display with the picture shown, once for each time the program has run.
-    void checkDisplay();
+    void checkDisplay(Clock::time_point now);
     // Shows a changed picture when the frame's turn has come.
     void presentIfDue(Clock::time_point now = Clock::now());
     void toggleFullscreen();
