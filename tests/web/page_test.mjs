@@ -20,7 +20,8 @@
 // must stop the program with its message shown on the page.
 //   node page_test.mjs PAGE_DIR REFERENCE_DIR [--cpu SECONDS]
 // With --cpu it measures instead of ending the test: the CPU the browser's processes use while the
-// menu waits (its song playing), as their user + system time over SECONDS of wall time.
+// menu waits (its song playing), as their user + system time over SECONDS of wall time, in all and by
+// kind of process.
 // REFERENCE_DIR holds the simulator's title-text.png (the text title), opening.png and menu.png (after
 // a click at 160,190 on the title), and waves-coin.png, the Waves screen CoinSettleMs after its second
 // problem was posed, its first coin turned and left showing its face.
@@ -161,7 +162,9 @@ const savedName = () => page.evaluate(() => {
   }
 });
 
-// The CPU time in seconds of the browser and every process under it.
+// The CPU time in seconds of the browser and every process under it, in all and by the kind of
+// process (the browser itself, a renderer, the GPU process, a utility by its service: the audio's, the
+// network's, ...), so that a window's share can be told from the browser's own work beside the page.
 function browserCpuSeconds(browserPid) {
   const processes = fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map((pid) => {
     try {
@@ -182,7 +185,28 @@ function browserCpuSeconds(browserPid) {
       }
     }
   }
-  return processes.filter((entry) => ours.has(entry.pid)).reduce((sum, entry) => sum + entry.ticks, 0) / 100;
+  const byKind = new Map();
+  let ticks = 0;
+  for (const entry of processes.filter((candidate) => ours.has(candidate.pid))) {
+    const kind = processKind(entry.pid);
+    byKind.set(kind, (byKind.get(kind) || 0) + entry.ticks / 100);
+    ticks += entry.ticks;
+  }
+  return { seconds: ticks / 100, byKind };
+}
+
+// A Chromium process's kind from its command line: "renderer", "gpu-process", "utility AudioService".
+function processKind(pid) {
+  let command = '';
+  try {
+    command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+  } catch (error) {
+    return 'gone';
+  }
+  const type = command.match(/--type=([\w-]+)/);
+  if (!type) return 'browser';
+  const service = command.match(/--utility-sub-type=([\w.]+)/);
+  return service ? `${type[1]} ${service[1].split('.').pop()}` : type[1];
 }
 
 // Touches (click or tap) on the sand below the pictures until the menu shows: they take the opening
@@ -684,9 +708,13 @@ async function measure(what, seconds = Number(cpuSeconds)) {
   const pid = browser.process().pid;
   const before = browserCpuSeconds(pid);
   await pause(seconds * 1000);
-  const share = (browserCpuSeconds(pid) - before) / seconds;
+  const after = browserCpuSeconds(pid);
+  const share = (after.seconds - before.seconds) / seconds;
   const over = seconds === Number(cpuSeconds) ? '' : ` (over ${seconds.toFixed(1)} s)`;
-  console.log(`CPU of the browser's processes ${what}: ${(share * 100).toFixed(1)}% of one core${over}`);
+  const kinds = [...after.byKind].map(([kind, spent]) => [kind, (spent - (before.byKind.get(kind) || 0)) / seconds])
+    .filter(([, kindShare]) => kindShare >= 0.0005).sort((a, b) => b[1] - a[1]);
+  console.log(`CPU of the browser's processes ${what}: ${(share * 100).toFixed(1)}% of one core${over} ` +
+              `(${kinds.map(([kind, kindShare]) => `${kind} ${(kindShare * 100).toFixed(1)}%`).join(', ')})`);
   return share;
 }
 
