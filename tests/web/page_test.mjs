@@ -186,13 +186,11 @@ function browserCpuSeconds(browserPid) {
     }
   }
   const byKind = new Map();
-  let ticks = 0;
   for (const entry of processes.filter((candidate) => ours.has(candidate.pid))) {
     const kind = processKind(entry.pid);
     byKind.set(kind, (byKind.get(kind) || 0) + entry.ticks / 100);
-    ticks += entry.ticks;
   }
-  return { seconds: ticks / 100, byKind };
+  return { seconds: [...byKind.values()].reduce((sum, spent) => sum + spent, 0), byKind };
 }
 
 // A Chromium process's kind from its command line: "renderer", "gpu-process", "utility AudioService".

@@ -10,6 +10,8 @@ namespace numora {
 class FrameRhythm {
 public:
     using Clock = std::chrono::steady_clock;
+    // A 60 Hz screen's, for a display that does not say its own.
+    static constexpr Clock::duration DefaultPeriod = std::chrono::nanoseconds(16'666'667);
 
     void start(Clock::time_point now, Clock::duration period) {
         next_ = now;
@@ -30,7 +32,7 @@ public:
 private:
     Clock::time_point next_{};
     Clock::time_point nextLook_{};
-    Clock::duration period_ = std::chrono::nanoseconds(16'666'667);
+    Clock::duration period_ = DefaultPeriod;
 };
 
 }  // namespace numora

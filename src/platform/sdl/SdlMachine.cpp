@@ -88,7 +88,7 @@ SdlMachine::SdlMachine(std::filesystem::path directory, std::optional<std::files
     SDL_StartTextInput();
 
     SDL_DisplayMode mode{};
-    std::chrono::nanoseconds framePeriod{16'666'667};
+    FrameRhythm::Clock::duration framePeriod = FrameRhythm::DefaultPeriod;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
         framePeriod = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
 
@@ -388,7 +388,7 @@ void SdlMachine::restUntil(Clock::time_point deadline) {
         auto wake = deadline;
         if (repaintWanted_ && !hidden_) {
             if (frames_.due(now)) {
-                presentIfDue();
+                presentIfDue(now);
                 continue;
             }
             wake = std::min(wake, frames_.next());
