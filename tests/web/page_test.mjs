@@ -21,7 +21,7 @@
 //   node page_test.mjs PAGE_DIR REFERENCE_DIR [--cpu SECONDS]
 // With --cpu it measures instead of ending the test: the CPU the browser's processes use while the
 // menu waits (its song playing), as their user + system time over SECONDS of wall time, in all and by
-// kind of process.
+// kind of process (a Penguins problem and the baseline page over LongWindows times as long).
 // REFERENCE_DIR holds the simulator's title-text.png (the text title), opening.png and menu.png (after
 // a click at 160,190 on the title), and waves-coin.png, the Waves screen CoinSettleMs after its second
 // problem was posed, its first coin turned and left showing its face.
@@ -43,6 +43,11 @@ const TouchScreens = [{ width: 1024, height: 768 }, { width: 768, height: 1024 }
 const ShapeTolerance = 0.01;
 const CoinSettleMs = 300;    // after the next problem is posed
 const MenuIdleSeconds = 30;  // the main menu's idle timer starts the attract loop
+// Headless Chromium's GPU process runs the canvas work queued by a changing picture in bursts tens of
+// seconds apart, each a few tenths of a second of CPU: a window of a Penguins problem holds none, one
+// or two of them. It and the baseline page it is set against are measured over this many windows'
+// time.
+const LongWindows = 3;
 const CoinBox = { left: 0, top: 182, right: 20, bottom: 199 };  // the first coin, bottom left of the beach
 
 
@@ -724,22 +729,24 @@ async function measureBaseline(when) {
   await waitFor('the baseline\'s noise', () => baseline.evaluate(() => (window.running ? window.running() : 'none')),
                 (state) => state === 'running', 5_000);
   await pause(3000);
-  const share = await measure(`with the baseline page (a still canvas, looped noise), ${when}`);
+  const share = await measure(`with the baseline page (a still canvas, looped noise), ${when}`,
+                              Number(cpuSeconds) * LongWindows);
   await baseline.close();
   return share;
 }
 
-// The CPU of the browser's processes over cpuSeconds each: the game's menu with its song and a Penguins
-// problem, first as a new browser's, each song synthesised as it plays, then again after a reload, the
-// songs played from the recordings the page keeps (the menu once the browser plays its song); the
-// pause box and the hidden page; then (the game's tab closed) the baseline page again, and the ratios
-// against the mean of its two measures (the first taken before the game's page opened: a machine's load
-// drifts); last, the time from the start of the load to the first picture in a new profile over a
-// throttled network (1.6 Mbit/s, 150 ms), the page's files sent gzipped.
+// The CPU of the browser's processes over cpuSeconds each (LongWindows times as long for a Penguins
+// problem and the baseline page): the game's menu with its song and a Penguins problem, first as a
+// new browser's, each song synthesised as it plays, then again after a reload, the songs played from
+// the recordings the page keeps (the menu once the browser plays its song); the pause box and the
+// hidden page; then (the game's tab closed) the baseline page again, and the ratios against the mean
+// of its two measures (the first taken before the game's page opened: a machine's load drifts); last,
+// the time from the start of the load to the first picture in a new profile over a throttled network
+// (1.6 Mbit/s, 150 ms), the page's files sent gzipped.
 async function measureCost(baselineBefore) {
   const menuFirst = await measure('while the menu waits with its song, synthesised');
   await enterPenguins();
-  const penguinsFirst = await measure('through a Penguins problem, its song synthesised');
+  const penguinsFirst = await measure('through a Penguins problem, its song synthesised', Number(cpuSeconds) * LongWindows);
   // A song is recorded whole once it has played through (the menu's over several visits: its idle timer
   // ends each after 30 s), and kept when the next song starts.
   for (let round = 0; (await keptSongs()).length < 2; round++) {
@@ -766,7 +773,8 @@ async function measureCost(baselineBefore) {
   const menu = await measure('while the menu waits with its song, played from its recording', menuSeconds);
   console.log(`the menu's song was played by ${await songPlayer()}`);
   await enterPenguins();
-  const penguins = await measure('through a Penguins problem, its song played from its recording');
+  const penguins = await measure('through a Penguins problem, its song played from its recording',
+                                 Number(cpuSeconds) * LongWindows);
   console.log(`the Penguins song was played by ${await songPlayer()}`);
   await expectVolumes(PlayKeys.pause, [0, 0]);
   await pause(3000);
