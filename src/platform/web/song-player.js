@@ -93,29 +93,22 @@ Module.numoraSongPlayer = {
     let offset = from - Math.round(lead * buffer.sampleRate);
     if (offset < 0 && repeat) offset += buffer.length;
     if (startsAt <= audio.currentTime || offset < 0) return false;
-    const source = audio.createBufferSource(), level = audio.createGain();
+    const source = audio.createBufferSource(), split = audio.createChannelSplitter(2);
+    const merge = audio.createChannelMerger(2), left = audio.createGain(), right = audio.createGain();
+    const level = audio.createGain();
     source.buffer = buffer;
     source.loop = repeat;
-    // The music's volume is mostly the same on both sides, and then one gain carries it; only sides set
-    // apart need a gain each, as every node on the path is work for the browser's audio thread.
-    const fullLevel = leftGain === rightGain ? leftGain : 1;
-    if (leftGain === rightGain) {
-      source.connect(level);
-    } else {
-      const split = audio.createChannelSplitter(2), merge = audio.createChannelMerger(2);
-      const left = audio.createGain(), right = audio.createGain();
-      left.gain.value = leftGain;
-      right.gain.value = rightGain;
-      source.connect(split);
-      split.connect(left, 0);
-      split.connect(right, 1);
-      left.connect(merge, 0, 0);
-      right.connect(merge, 0, 1);
-      merge.connect(level);
-    }
+    left.gain.value = leftGain;
+    right.gain.value = rightGain;
+    source.connect(split);
+    split.connect(left, 0);
+    split.connect(right, 1);
+    left.connect(merge, 0, 0);
+    right.connect(merge, 0, 1);
+    merge.connect(level);
     level.connect(audio.destination);
     level.gain.setValueAtTime(0, startsAt);
-    level.gain.linearRampToValueAtTime(fullLevel, fadedAt);
+    level.gain.linearRampToValueAtTime(1, fadedAt);
     node.numoraPath.gain.setValueAtTime(1, startsAt);
     node.numoraPath.gain.linearRampToValueAtTime(0, fadedAt);
     source.start(startsAt, offset / buffer.sampleRate);
