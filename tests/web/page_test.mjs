@@ -48,6 +48,7 @@ const MenuIdleSeconds = 30;  // the main menu's idle timer starts the attract lo
 // or two of them. It and the baseline page it is set against are measured over this many windows'
 // time.
 const LongWindows = 3;
+const longWindowSeconds = Number(cpuSeconds) * LongWindows;
 const CoinBox = { left: 0, top: 182, right: 20, bottom: 199 };  // the first coin, bottom left of the beach
 
 
@@ -729,8 +730,7 @@ async function measureBaseline(when) {
   await waitFor('the baseline\'s noise', () => baseline.evaluate(() => (window.running ? window.running() : 'none')),
                 (state) => state === 'running', 5_000);
   await pause(3000);
-  const share = await measure(`with the baseline page (a still canvas, looped noise), ${when}`,
-                              Number(cpuSeconds) * LongWindows);
+  const share = await measure(`with the baseline page (a still canvas, looped noise), ${when}`, longWindowSeconds);
   await baseline.close();
   return share;
 }
@@ -746,7 +746,7 @@ async function measureBaseline(when) {
 async function measureCost(baselineBefore) {
   const menuFirst = await measure('while the menu waits with its song, synthesised');
   await enterPenguins();
-  const penguinsFirst = await measure('through a Penguins problem, its song synthesised', Number(cpuSeconds) * LongWindows);
+  const penguinsFirst = await measure('through a Penguins problem, its song synthesised', longWindowSeconds);
   // A song is recorded whole once it has played through (the menu's over several visits: its idle timer
   // ends each after 30 s), and kept when the next song starts.
   for (let round = 0; (await keptSongs()).length < 2; round++) {
@@ -773,8 +773,7 @@ async function measureCost(baselineBefore) {
   const menu = await measure('while the menu waits with its song, played from its recording', menuSeconds);
   console.log(`the menu's song was played by ${await songPlayer()}`);
   await enterPenguins();
-  const penguins = await measure('through a Penguins problem, its song played from its recording',
-                                 Number(cpuSeconds) * LongWindows);
+  const penguins = await measure('through a Penguins problem, its song played from its recording', longWindowSeconds);
   console.log(`the Penguins song was played by ${await songPlayer()}`);
   await expectVolumes(PlayKeys.pause, [0, 0]);
   await pause(3000);
