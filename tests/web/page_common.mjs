@@ -84,9 +84,11 @@ export async function waitUntil(what, probe, test, limitMs, stepMs, screenshot, 
 // The page's folder as a static server sends it, on a loopback port: a file's gzip copy where the
 // browser takes gzip. inject, when given, goes at the head of index.html (what a test must set before
 // the page's script runs, for a driver that cannot). While down it answers nothing, as a server that
-// has gone (the network lost). Resolves to { address, setDown(down), close() }.
+// has gone (the network lost). After setBuild(tag) it sends the page as a newer build would be sent:
+// the service worker of another version, and index.html marked with <meta name="numora-build"
+// content="tag">. Resolves to { address, setDown(down), setBuild(tag), close() }.
 export async function servePage(pageDir, inject = '') {
-  let down = false;
+  let down = false, build = '';
   const server = http.createServer((request, response) => {
     if (down) {
       request.socket.destroy();
@@ -101,12 +103,16 @@ export async function servePage(pageDir, inject = '') {
         response.end();
         return;
       }
-      if (inject && name === 'index.html') body = body.toString().replace('<head>', `<head>\n${inject}`);
+      const head = (build ? `<meta name="numora-build" content="${build}">\n` : '') + inject;
+      if (head && name === 'index.html') body = body.toString().replace('<head>', `<head>\n${head}`);
+      if (build && name === 'service-worker.js')
+        body = body.toString().replace(/^const Version = '([^']*)';$/m, `const Version = '$1-${build}';`);
       response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
                                 ...(gzipped ? { 'Content-Encoding': 'gzip' } : {}) });
       response.end(body);
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { address: `http://127.0.0.1:${server.address().port}/`, setDown: (value) => { down = value; }, close: () => server.close() };
+  return { address: `http://127.0.0.1:${server.address().port}/`, setDown: (value) => { down = value; },
+           setBuild: (tag) => { build = tag; }, close: () => server.close() };
 }

@@ -582,6 +582,34 @@ async function secondTab() {
   }
 }
 
+// A newer build on the server: the open page goes on with the build it started with while the newer
+// one's files are fetched in the background; the next start, once every tab of the page has closed,
+// plays the newer build, and the older build's kept files are gone. The page that started anew is
+// then the page every helper acts on.
+async function newBuildAtNextStart() {
+  const buildOf = () => page.evaluate(() => document.querySelector('meta[name="numora-build"]')?.content ?? 'first');
+  const keptBuilds = () => page.evaluate(async () =>
+    (await caches.keys()).filter((name) => name.startsWith('numora-')).sort().join(', '));
+  const keptBefore = await keptBuilds();
+  server.setBuild('next');
+  await page.evaluate(async () => { await (await navigator.serviceWorker.getRegistration()).update(); });
+  await waitFor('the newer build fetched in the background', () => page.evaluate(async () =>
+    Boolean((await navigator.serviceWorker.getRegistration()).waiting)), (waiting) => waiting, 30_000);
+  const keptMeanwhile = await keptBuilds(), playedMeanwhile = await buildOf();
+  await page.close();
+  page = await openPage(browser, Viewport);
+  await page.goto(address);
+  await expectScreen('title-text');
+  const startedWith = await buildOf();
+  const { value: keptAfter } = await waitFor('the older build\'s files removed', keptBuilds,
+                                             (kept) => kept !== keptMeanwhile, 10_000);
+  console.log(`new build: kept ${keptBefore}; with the newer fetched, ${keptMeanwhile}, the open page still the ` +
+              `${playedMeanwhile} build; the next start played the ${startedWith} build and kept ${keptAfter}`);
+  if (playedMeanwhile !== 'first' || startedWith !== 'next' || keptAfter !== `${keptBefore}-next` ||
+      keptMeanwhile !== `${keptBefore}, ${keptBefore}-next`)
+    throw new Error('a newer build is not fetched in the background and played at the next start alone');
+}
+
 // From the text title, the first-run questions answered with the keyboard: no lock-out, the name Mia
 // typed into the page's field.
 async function answerFirstRunByKeys() {
@@ -926,6 +954,7 @@ try {
   console.log(`Exit in the menu: the page says ${JSON.stringify(closing)}`);
   if (!inFirefox) {
     await offlineStart();
+    await newBuildAtNextStart();
     await secondTab();
     await filesCarriedToAnotherDevice();
     await closedInFront();
