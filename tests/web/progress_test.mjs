@@ -1,7 +1,7 @@
 // The page's Progress panel in headless Chromium: a history from another computer is loaded into the
 // browser's (only the visits it lacks are added, and kept after a reload), the report the program
 // makes of it opens in a new tab (its child, an area's chart, the problems missed), the history
-// downloads as the file the browser keeps, and the report downloads too.
+// downloads as the file the browser keeps, named by the local date, and the report downloads too.
 //   node progress_test.mjs PAGE_DIR
 import fs from 'node:fs';
 import http from 'node:http';
@@ -98,9 +98,15 @@ check('the report names what was missed', text.includes('Missed 7 - 3 and 8 - 5:
 check('the report draws the area\'s chart', (await report.$$('svg.chart')).length === 1);
 await report.close();
 
+// The downloads are named by the grown-up's own date, which is not the UTC date in much of the world
+// for part of the day: the page is put where the two differ now.
+const zone = today.getUTCHours() >= 11 ? 'Pacific/Kiritimati' : 'Pacific/Pago_Pago';
+await page.emulateTimezone(zone);
+const localDay = new Intl.DateTimeFormat('en-CA', { timeZone: zone, year: 'numeric', month: '2-digit', day: '2-digit' }).format(new Date());
 await choose('save-history');
 const historyFile = await downloaded('numora-history-');
 check('the history downloads as the browser keeps it', fs.readFileSync(path.join(work, historyFile), 'utf8') === stored);
+check(`the history's file is named by the date in ${zone}`, historyFile === `numora-history-${localDay}.tsv`, historyFile);
 await choose('save-report');
 const reportFile = await downloaded('numora-progress-');
 check('the report downloads', fs.readFileSync(path.join(work, reportFile), 'utf8').includes('<svg class="chart"'));

@@ -5,6 +5,7 @@
 //   numoraFolderFile.download()            offers numora-files.tar to save
 //   numoraFolderFile.pack() / unpack(bytes) the archive's bytes from the folder's files, and back
 //   numoraFolderFile.load(file)            replaces the folder with the archive's files
+//   numoraFolderFile.offer(name, blob)     offers any file to save
 'use strict';
 var numoraFolderFile = (function () {
   var Folder = '/save';
@@ -99,16 +100,20 @@ var numoraFolderFile = (function () {
     }));
   }
 
-  function download() {
-    var url = URL.createObjectURL(new Blob([pack()], { type: 'application/x-tar' }));
+  // Offers blob to save as name, as the browser saves what a link downloads (the Progress panel's
+  // files too).
+  function offer(name, blob) {
+    var url = URL.createObjectURL(blob);
     var link = document.createElement('a');
     link.href = url;
-    link.download = 'numora-files.tar';
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
   }
+
+  function download() { offer('numora-files.tar', new Blob([pack()], { type: 'application/x-tar' })); }
 
   // The folder's files are replaced by the archive's once the game has stopped (it saves its own
   // first); the page then starts again with them. done(error) on a refused archive, nothing changed.
@@ -128,5 +133,5 @@ var numoraFolderFile = (function () {
     }).catch(function (error) { done(error); });
   }
 
-  return { pack: pack, unpack: unpack, download: download, load: load };
+  return { pack: pack, unpack: unpack, download: download, load: load, offer: offer };
 })();

@@ -49,16 +49,12 @@
   function gameReady() {
     return typeof Module === 'object' && typeof Module._numoraMakeReport === 'function' && Module.FS;
   }
-  function download(name, blob) {
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  var download = numoraFolderFile.offer;
+  // The date on the grown-up's calendar, which the UTC date is not for half the world's evening or morning.
+  function todayText() {
+    var now = new Date(), twoDigits = function (number) { return (number < 10 ? '0' : '') + number; };
+    return now.getFullYear() + '-' + twoDigits(now.getMonth() + 1) + '-' + twoDigits(now.getDate());
   }
-  function todayText() { return new Date().toISOString().slice(0, 10); }
 
   // The program hands the page back at once, within the call.
   function makeReport() {
