@@ -13,7 +13,6 @@
 
   var style = document.createElement('style');
   style.textContent =
-    '#controls #progress { font-weight: normal; font-size: 15px; background: #333; border-color: #777; }' +
     '#progress-panel { position: fixed; left: 50%; top: 50%; transform: translate(-50%, -50%); z-index: 10;' +
     '  width: min(26em, calc(100% - 24px)); max-height: calc(100% - 24px); overflow: auto; box-sizing: border-box;' +
     '  padding: 14px; background: #1b2440; color: #fff; border: 2px solid #9fb4e6; border-radius: 12px; }' +
@@ -22,8 +21,7 @@
     '#progress-panel button { min-height: 44px; border-radius: 10px; background: #2c3e66; color: #fff;' +
     '  border: 2px solid #9fb4e6; font-size: 16px; }' +
     '#progress-panel button:focus-visible { outline: 3px solid #ffd75e; outline-offset: 2px; }' +
-    '#progress-panel .said { margin: 10px 0 0; min-height: 1.2em; color: #ffd75e; }' +
-    '@media (max-height: 300px) { #controls #progress { font-size: 10px; } }';
+    '#progress-panel .said { margin: 10px 0 0; min-height: 1.2em; color: #ffd75e; }';
   document.head.appendChild(style);
 
   var panel = document.createElement('div');
