@@ -47,7 +47,6 @@
   function gameReady() {
     return typeof Module === 'object' && typeof Module._numoraMakeReport === 'function' && Module.FS;
   }
-  var download = numoraFolderFile.offer;
   // The date on the grown-up's calendar, which the UTC date is not for half the world's evening or morning.
   function todayText() {
     var now = new Date(), twoDigits = function (number) { return (number < 10 ? '0' : '') + number; };
@@ -76,7 +75,7 @@
     'save-report': function () {
       var page = makeReport();
       if (page === null) return;
-      download('numora-progress-' + todayText() + '.html', new Blob([page], { type: 'text/html' }));
+      numoraFolderFile.offer('numora-progress-' + todayText() + '.html', new Blob([page], { type: 'text/html' }));
       say('The report is downloaded.');
     },
     'save-history': function () {
@@ -87,7 +86,7 @@
         say('No visits are kept yet: a visit is kept when the child leaves an area.');
         return;
       }
-      download('numora-history-' + todayText() + '.tsv', new Blob([bytes], { type: 'text/tab-separated-values' }));
+      numoraFolderFile.offer('numora-history-' + todayText() + '.tsv', new Blob([bytes], { type: 'text/tab-separated-values' }));
       say('The history is downloaded. Load it on the other computer with this panel, or give it to numora --report.');
     },
     'load-history': function () { chooser.click(); },
