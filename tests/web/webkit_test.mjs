@@ -3,6 +3,7 @@
 // child's first visits: the first start (the text title, the first-run questions answered by keys,
 // the name typed into the page's field, the opening screen), a visit of Waves to its first right
 // answer and back to the menu with Esc (and a click past the coin's tally), and a reload that finds the name kept and asks nothing.
+// After a crash of WebKit's web process they are played once more (see playVisits' caller).
 //   xvfb-run -a node webkit_test.mjs PAGE_DIR REFERENCE_DIR
 // REFERENCE_DIR holds the simulator's pictures, as for page_test.mjs.
 import { spawn } from 'node:child_process';
@@ -35,7 +36,11 @@ const port = await new Promise((resolve) => {
     probe.close(() => resolve(free));
   });
 });
-const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore' });
+// MiniBrowser writes to the driver's standard error, where it says when WebKit's web process crashed.
+const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'pipe'] });
+let driverLog = '';
+driver.stderr.on('data', (chunk) => { driverLog += chunk; });
+const webProcessCrashes = () => driverLog.split('WebProcess CRASHED').length - 1;
 const base = `http://127.0.0.1:${port}`;
 
 // One WebDriver command: its value, or an error with the driver's message.
@@ -92,9 +97,8 @@ const saves = () => run('return window.numoraSaves || 0;');
 const savedName = () => run(`try { return new TextDecoder().decode(Module.FS.readFile('/save/QIL.NAM')).replace(/\\0+$/, ''); }
   catch (error) { return ''; }`);
 
-let status = 1;
-try {
-  await waitFor('WebKitWebDriver', () => command('GET', '/status').then((value) => value.ready, () => false), Boolean, 20_000);
+// The first start, a visit and a reload, in a new session of MiniBrowser (its storage empty).
+async function playVisits() {
   ({ sessionId: session } = await command('POST', '/session', { capabilities: { alwaysMatch: {
     'webkitgtk:browserOptions': { binary: MiniBrowser, args: ['--automation'] } } } }));
   await inSession('POST', '/window/rect', Window);
@@ -162,6 +166,24 @@ try {
   if (name !== 'Mia\r\n') throw new Error('the name was not kept');
   await press(' ');
   await expectScreen('opening', 10_000);
+}
+
+// WebKitGTK's web process has now and then crashed here (an illegal instruction in WebKit's own code,
+// under Xvfb's software GL), at no fixed step of the visits, in 4 of 61 runs on one machine: after
+// such a crash, as MiniBrowser reports it, the visits are played once more in a new session. Any
+// other failure, or a second crash, fails the test.
+let status = 1;
+try {
+  await waitFor('WebKitWebDriver', () => command('GET', '/status').then((value) => value.ready, () => false), Boolean, 20_000);
+  try {
+    await playVisits();
+  } catch (error) {
+    await pause(1000);  // MiniBrowser's word of a crash may come after the driver's answer
+    if (webProcessCrashes() === 0) throw error;
+    console.log(`webkit: WebKit's web process crashed (${error.message}); the visits are played again in a new session`);
+    await inSession('DELETE', '').catch(() => {});
+    await playVisits();
+  }
   status = 0;
 } catch (error) {
   console.log(`FAILED: ${error.message}`);
