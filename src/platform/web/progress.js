@@ -49,8 +49,8 @@
   }
   // The date on the grown-up's calendar, which the UTC date is not for half the world's evening or morning.
   function todayText() {
-    var now = new Date(), twoDigits = function (number) { return (number < 10 ? '0' : '') + number; };
-    return now.getFullYear() + '-' + twoDigits(now.getMonth() + 1) + '-' + twoDigits(now.getDate());
+    var now = new Date();
+    return [now.getFullYear(), now.getMonth() + 1, now.getDate()].map(function (part) { return String(part).padStart(2, '0'); }).join('-');
   }
 
   // The program hands the page back at once, within the call.
